@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Valgrind memcheck on a short scripted run of the staged game (build/) under
 # its own Xvfb, in a small window: start-up, walking, firing, a jetpack flight,
-# a pause, the render switches, the game-over screen and the exit. Fails on
+# a pause, the render switches, the game-over screen, two more rounds started
+# from it with Enter, and the exit. Fails on
 # any error memcheck reports (invalid reads or writes, uninitialised values,
 # definitely lost memory) apart from the system's own, listed with their
 # reasons in tests/valgrind/system.supp. Not part of the test command.
@@ -22,6 +23,8 @@ set_config "$game/config.txt" glfw.samples 0
 # Enemies come at once and often, so spawning, contacts and kills happen in
 # the few frames valgrind leaves time for.
 set_config "$game/config.txt" gamelogicmanager.enemy.interval 0.5
+set_config "$game/config.txt" gamelogicmanager.startdelay 4
+set_config "$game/config.txt" gameover.retry 1
 
 log="$out/valgrind.txt"
 (cd "$game/bin" && exec valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite \
@@ -35,6 +38,12 @@ xdotool mousedown 1; sleep 6; xdotool mouseup 1
 press space; sleep 6
 press p; sleep 4; press p
 for key in F2 F3 F4 F5 F6 F7 F8 F9; do press "$key"; sleep 3; done
+# Two more rounds, each started again from the game-over screen.
+for round in 2 3; do
+  press Escape; sleep 10; press Return; sleep 15
+  hold w 4
+  xdotool mousedown 1; sleep 4; xdotool mouseup 1
+done
 press Escape; sleep 10; press Escape
 wait_for_exit 600
 [ "$EXIT_STATUS" = "0" ] || fail "exit status $EXIT_STATUS under valgrind: $(tail -n 20 "$log")"
