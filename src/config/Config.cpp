@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -12,6 +13,8 @@
 const std::string kConfigPath = "../config.txt";
 
 namespace {
+
+constexpr char kComment = '#';  // the rest of a line after it is a comment
 
 [[noreturn]] void fail(const std::string& message) { throw std::invalid_argument("CONFIG: " + message); }
 
@@ -24,11 +27,11 @@ std::string stringTypeName() {
 }
 
 template <typename T>
-T extract(const std::string& text, const std::string& typeName) {
+std::optional<T> extract(const std::string& text) {
   std::istringstream stream(text);
   T result{};
   stream >> result;
-  if (stream.fail()) fail("Not a valid " + typeName + " received.");
+  if (stream.fail()) return std::nullopt;
   return result;
 }
 
@@ -41,7 +44,10 @@ Config& Config::instance() {
 
 void Config::setPath(std::string newPath) { path = std::move(newPath); }
 
-void Config::clear() { entries.clear(); }
+void Config::clear() {
+  entries.clear();
+  replaced.clear();
+}
 
 void Config::load() {
   std::ifstream file(path);
@@ -66,14 +72,18 @@ void Config::loadFromString(const std::string& text) {
       begin = end + 1;
     }
     ++number;
-    if (line.empty()) continue;
-    line = line.substr(0, line.find(commentChar));
-    if (line.find_first_not_of(' ') == std::string::npos) continue;
-    parseLine(line, number);
+    std::optional<Entry> entry = entryOf(std::move(line), number);
+    if (!entry) continue;
+    if (entries.count(entry->key) != 0) fail("Can only have unique key names.");
+    entries.emplace(std::move(entry->key), std::move(entry->value));
   }
 }
 
-void Config::parseLine(const std::string& line, int number) {
+std::optional<Config::Entry> Config::entryOf(std::string line, int number) {
+  if (line.empty()) return std::nullopt;
+  line = line.substr(0, line.find(kComment));
+  if (line.find_first_not_of(' ') == std::string::npos) return std::nullopt;
+
   const std::size_t separator = line.find('=');
   if (separator == std::string::npos) fail("Couldn't find separator on line: " + std::to_string(number) + ".");
 
@@ -92,9 +102,50 @@ void Config::parseLine(const std::string& line, int number) {
   } else {
     value = value.substr(valueStart, value.find_last_not_of(" \t") - valueStart + 1);
   }
+  return Entry{std::move(key), std::move(value)};
+}
 
-  if (entries.count(key) != 0) fail("Can only have unique key names.");
-  entries.emplace(std::move(key), std::move(value));
+void Config::replace(const std::string& key, const std::string& newValue, const std::string& origin) {
+  std::string& stored = entries.at(key);
+  const auto earlier = replaced.find(key);
+  const std::string loaded = earlier != replaced.end() ? earlier->second.loaded : stored;
+  replaced[key] = Replaced{loaded, origin};
+  stored = newValue;
+}
+
+const std::string& Config::loadedText(const std::string& key) const {
+  const auto found = replaced.find(key);
+  return found != replaced.end() ? found->second.loaded : value(key);
+}
+
+bool Config::sameValue(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  const auto numberOf = [](const std::string& text, double& number) {
+    char* end = nullptr;
+    number = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0';
+  };
+  double x = 0.0;
+  double y = 0.0;
+  return numberOf(a, x) && numberOf(b, y) && x == y;
+}
+
+bool Config::restoreLoaded(const std::string& key) const {
+  const auto found = replaced.find(key);
+  if (found == replaced.end()) return false;
+  std::cerr << "SETTINGS: " << found->second.origin << ": '" << entries.at(key) << "' is not a value for " << key
+            << "; the line is ignored." << std::endl;
+  entries[key] = found->second.loaded;
+  replaced.erase(found);
+  return true;
+}
+
+template <typename T>
+T Config::read(const std::string& key, const std::string& typeName) const {
+  std::optional<T> result = extract<T>(value(key));
+  if (!result && restoreLoaded(key)) result = extract<T>(value(key));
+  if (!result) fail("Not a valid " + typeName + " received.");
+  return *result;
 }
 
 bool Config::hasKey(const std::string& key) const { return entries.count(key) != 0; }
@@ -105,21 +156,22 @@ const std::string& Config::value(const std::string& key) const {
   return found->second;
 }
 
-std::int32_t Config::getInt(const std::string& key) const { return extract<std::int32_t>(value(key), "int"); }
+std::int32_t Config::getInt(const std::string& key) const { return read<std::int32_t>(key, "int"); }
 
-float Config::getFloat(const std::string& key) const { return extract<float>(value(key), "float"); }
+float Config::getFloat(const std::string& key) const { return read<float>(key, "float"); }
 
-bool Config::getBool(const std::string& key) const { return extract<bool>(value(key), "bool"); }
+bool Config::getBool(const std::string& key) const { return read<bool>(key, "bool"); }
 
 bool Config::isOn(const std::string& key) const { return hasKey(key) && getBool(key); }
 
 std::string Config::getString(const std::string& key) const {
   static const std::string typeName = stringTypeName();
-  return extract<std::string>(value(key), typeName);
+  return read<std::string>(key, typeName);
 }
 
 std::int32_t Config::getIntAtLeast(const std::string& key, std::int32_t minimum) const {
-  const std::int32_t number = getInt(key);
+  std::int32_t number = getInt(key);
+  if (number < minimum && restoreLoaded(key)) number = getInt(key);
   if (number < minimum) {
     throw std::invalid_argument("CONFIG: " + key + " must be at least " + std::to_string(minimum) + ", got " +
                                 std::to_string(number) + ".");

@@ -4,6 +4,7 @@
 // with a "CONFIG: " message.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 class Config {
@@ -20,6 +21,26 @@ class Config {
   void loadFromString(const std::string& text);
   // Forgets every entry (tests only: the game loads exactly once).
   void clear();
+
+  struct Entry {
+    std::string key;
+    std::string value;
+  };
+  // The entry one line of a config file holds (its number is for the
+  // message): none for a blank or comment line; a malformed line throws the
+  // load's "CONFIG: " message.
+  static std::optional<Entry> entryOf(std::string line, int number);
+
+  // Lays a player's value over the loaded one. origin names where it came
+  // from ("<file>, line <n>"): when a getter refuses the value, one line on
+  // standard error names it, and the loaded value is read instead.
+  void replace(const std::string& key, const std::string& value, const std::string& origin);
+  // The value text as stored, the player's if one was laid over it.
+  const std::string& text(const std::string& key) const { return value(key); }
+  // The value text config.txt itself gave.
+  const std::string& loadedText(const std::string& key) const;
+  // Two value texts that give the same setting ("0.5" and "0.50").
+  static bool sameValue(const std::string& a, const std::string& b);
 
   bool hasKey(const std::string& key) const;
   std::int32_t getInt(const std::string& key) const;
@@ -42,11 +63,19 @@ class Config {
  private:
   Config() = default;
   const std::string& value(const std::string& key) const;
-  void parseLine(const std::string& line, int number);
+  // Gives a refused player's value up for the loaded one; false when key has none.
+  bool restoreLoaded(const std::string& key) const;
+  template <typename T>
+  T read(const std::string& key, const std::string& typeName) const;
 
-  std::map<std::string, std::string> entries;
+  // Mutable: a getter that refuses a player's value goes back to the loaded one.
+  mutable std::map<std::string, std::string> entries;
+  struct Replaced {
+    std::string loaded;
+    std::string origin;
+  };
+  mutable std::map<std::string, Replaced> replaced;
   std::string path;
-  char commentChar = '#';
 };
 
 // The path the game loads, relative to the working directory (build/game/bin).

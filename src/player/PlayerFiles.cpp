@@ -39,6 +39,9 @@ std::filesystem::path configFolder() { return xdgFolder("XDG_CONFIG_HOME", ".con
 std::optional<std::string> read(const std::filesystem::path& path) {
   std::error_code error;
   if (!std::filesystem::exists(path, error)) return std::nullopt;
+  // A folder opens as a stream that reads nothing: taken for an empty file,
+  // it would be written over, and every later write would fail.
+  if (std::filesystem::is_directory(path, error)) fail("cannot read", path, EISDIR);
   std::ifstream file(path, std::ios::binary);
   if (!file) fail("cannot read", path, errno);
   std::ostringstream text;
