@@ -19,6 +19,10 @@
 #include "hud/Hud.h"
 #include "hud/ScreenPainter.h"
 #include "menu/ControlsCard.h"
+#include "menu/MenuOptions.h"
+#include "menu/MenuPanel.h"
+#include "menu/PauseMenu.h"
+#include "player/PlayerSettings.h"
 #include "render/EffectManager.h"
 #include "render/LightManager.h"
 #include "render/SceneTarget.h"
@@ -60,7 +64,16 @@ GraphicManager::GraphicManager(InputManager* input) : inputManager(input) {
 
   const Config& config = Config::instance();
   if (config.isOn("hud.show")) hud = std::make_unique<Hud>();
-  if (config.isOn("help.show")) card = std::make_unique<ControlsCard>();
+  hudShown = hud != nullptr;
+  cardBeforePlay = config.isOn("help.show");
+  const bool menuOn = config.isOn("menu.show");
+  if (cardBeforePlay || menuOn) card = std::make_unique<ControlsCard>();
+  if (menuOn) {
+    menuOptions = std::make_unique<MenuOptions>(config, hud != nullptr);
+    menu = std::make_unique<PauseMenu>(
+        *menuOptions, [this](const std::string& key, const std::string& value) { changeSetting(key, value); },
+        MenuPanel::configuredTextHeight());
+  }
   retryAllowed = config.isOn("gameover.retry");
   if (config.isOn("gamelogicmanager.spawn.unseen")) {
     // Enemies come in out of the player's sight where a free box allows:
@@ -170,10 +183,9 @@ void GraphicManager::initialise(int width, int height) {
     inputManager->setCameraBoom(
         std::make_unique<CameraBoom>(positionManager.get(), sceneManager->getFloorsAndWalls()));
   }
-  if (card) {
+  if (cardBeforePlay) {
     // Play begins once the player has seen the controls, over the first frame.
     cardShowing = true;
-    cardBeforePlay = true;
     running = false;
     inputManager->placeCamera();
   }
@@ -214,15 +226,19 @@ void GraphicManager::frame() {
   lap("RP");
   textManager->update(drawn);
   lap("TM");
-  if (hud || sound || cardShowing) {
+  if (hud || sound || cardShowing || menuShowing) {
     const PlayStatus status = gameLogicManager->status();
-    if (hud) {
-      // The card says why play stands still; "PAUSED" would only cover it.
-      painter->draw(hud->view(status, !running && !cardShowing, gameLogicManager->aim(),
+    if (hud && hudShown) {
+      // The card and the menu say why play stands still; "PAUSED" would only cover them.
+      painter->draw(hud->view(status, !running && !cardShowing && !menuShowing, gameLogicManager->aim(),
                               camera->getProjection() * camera->getView(), windowWidth, windowHeight));
       lap("HUD");
     }
-    if (cardShowing) painter->draw(card->view(windowWidth, windowHeight));
+    if (cardShowing) {
+      painter->draw(card->view(windowWidth, windowHeight));
+    } else if (menuShowing) {
+      painter->draw(menu->view(windowWidth, windowHeight));
+    }
     if (sound && running) {
       const ObjectId character = gameLogicManager->mainCharacterId;
       sound->update(positionManager->eyePosition, viewDirection, positionManager->position(character),
@@ -281,6 +297,8 @@ void GraphicManager::newRound() {
   properties->at(character).health = characterHealth;
   if (hud) hud->clear();
   retryWanted = false;
+  menuShowing = false;
+  cardFromMenu = false;
   if (!running) toggleRunning();
 }
 
@@ -296,13 +314,43 @@ bool GraphicManager::filterInput(int code, int action, bool isButton) {
   if (cardShowing) {
     // The key or click that takes the card away does nothing else.
     cardShowing = false;
-    if (cardBeforePlay) {
+    if (cardFromMenu) {
+      cardFromMenu = false;  // back to the menu, play still paused
+    } else if (cardBeforePlay) {
       cardBeforePlay = false;
       newRound();  // every clock, the start delay among them, from now
     } else if (cardPaused) {
       toggleRunning();
     }
     cardPaused = false;
+    return true;
+  }
+  if (menuShowing) {
+    // Escape ends the game as ever, and the render switches still switch.
+    if (!isButton && (code == GLFW_KEY_ESCAPE || (code >= GLFW_KEY_F2 && code <= GLFW_KEY_F9))) return false;
+    MenuCommand command = MenuCommand::None;
+    if (isButton) {
+      if (code == GLFW_MOUSE_BUTTON_LEFT) command = menu->onClick(pointerX, pointerY, windowWidth, windowHeight);
+    } else if (code == GLFW_KEY_P) {
+      command = MenuCommand::Resume;
+    } else if (code == GLFW_KEY_F1) {
+      command = MenuCommand::Controls;
+    } else {
+      command = menu->onKey(code);
+    }
+    switch (command) {
+      case MenuCommand::Resume: closeMenu(); break;
+      case MenuCommand::Controls:
+        cardShowing = true;
+        cardFromMenu = true;
+        break;
+      case MenuCommand::EndGame: ++gameState; break;
+      case MenuCommand::None: break;
+    }
+    return true;
+  }
+  if (menu && !isButton && code == GLFW_KEY_P) {
+    openMenu();
     return true;
   }
   if (card && !isButton && code == GLFW_KEY_F1) {
@@ -312,6 +360,40 @@ bool GraphicManager::filterInput(int code, int action, bool isButton) {
     return true;
   }
   return false;
+}
+
+void GraphicManager::openMenu() {
+  menu->open();
+  menuShowing = true;
+  if (running) toggleRunning();
+}
+
+void GraphicManager::closeMenu() {
+  menuShowing = false;
+  if (!running) toggleRunning();
+}
+
+void GraphicManager::onPointer(int x, int y) {
+  pointerX = x;
+  pointerY = y;
+  if (menuShowing && !cardShowing) menu->onPointer(x, y, windowWidth, windowHeight);
+}
+
+bool GraphicManager::wantsPointer() const { return menuShowing && gameState < 1; }
+
+void GraphicManager::changeSetting(const std::string& key, const std::string& value) {
+  if (settings != nullptr) {
+    settings->set(key, value);
+  } else {
+    Config::instance().replace(key, value, "the options menu");
+  }
+  if (key == "inputmanager.sensitivity" || key == "inputmanager.invert") {
+    inputManager->readTurning();
+  } else if (key.rfind("sound.", 0) == 0) {
+    if (sound) sound->readVolumes();
+  } else if (key == "hud.show" && hud) {
+    hudShown = Config::instance().isOn("hud.show");
+  }
 }
 
 void GraphicManager::renderShadowMaps() {

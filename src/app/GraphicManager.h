@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "common/ObjectProperties.h"
@@ -28,7 +29,10 @@ class Hud;
 class SoundManager;
 class InputManager;
 class LightManager;
+class MenuOptions;
+class PauseMenu;
 class PhysicsManager;
+class PlayerSettings;
 class PositionManager;
 class SceneManager;
 class SceneTarget;
@@ -64,12 +68,23 @@ class GraphicManager {
   // now, the start delay waiting, play running.
   void newRound();
   // Sees key and button events before the game: the controls card ("help.show")
-  // takes any press while it shows and F1 shows it; on the game-over screen,
-  // Enter or a click asks for another round ("gameover.retry"). True: taken.
+  // takes any press while it shows and F1 shows it; P opens the pause menu
+  // ("menu.show"), which takes every press while it shows but Escape and the
+  // function keys; on the game-over screen, Enter or a click asks for another
+  // round ("gameover.retry"). True: taken.
   bool filterInput(int code, int action, bool isButton);
+  // The pointer at (x, y) in framebuffer pixels, origin at the bottom left,
+  // while the menu wants it.
+  void onPointer(int x, int y);
+  // The menu shows: the pointer is the player's to move, not a turn.
+  bool wantsPointer() const;
   // Enter or a click on the game-over screen asked for another round.
   bool retryAsked() const { return retryWanted; }
-  bool isCardShowing() const { return cardShowing; }
+  // The card or the menu shows: keys choose, they do not play.
+  bool isScreenShowing() const { return cardShowing || menuShowing; }
+  // Keeps the options the player changes in the menu (not owned; without,
+  // a change lasts for this run only).
+  void setSettings(PlayerSettings* playerSettings) { settings = playerSettings; }
   const RenderQuality& getQuality() const { return quality; }
 
   // Depth of the scene into each light's shadow map.
@@ -96,6 +111,11 @@ class GraphicManager {
   const std::vector<ShadowMapFBO>& getShadowMaps() const { return shadowMaps; }
 
  private:
+  // The player chose value for key in the menu: kept, and applied at once
+  // where the game can (turning, volumes, the HUD).
+  void changeSetting(const std::string& key, const std::string& value);
+  void openMenu();
+  void closeMenu();
   // Blending, cleared target, fog and light uniforms, the shadow maps on units
   // 1 to 4, the camera; fills the light matrices the objects are drawn with.
   void beginMainPass(std::array<Mat4, 4>& lightViews, std::array<Mat4, 4>& lightProjections);
@@ -114,11 +134,18 @@ class GraphicManager {
   std::vector<ShadowMapFBO> shadowMaps;
   std::unique_ptr<Animator> animator;
   std::unique_ptr<Hud> hud;  // none unless "hud.show" is 1
-  std::unique_ptr<ControlsCard> card;  // none unless "help.show" is 1
-  std::unique_ptr<ScreenPainter> painter;  // what draws the HUD and the card; none without either
+  bool hudShown = false;     // "hud.show", as the menu last set it
+  std::unique_ptr<ControlsCard> card;  // none unless "help.show" or "menu.show" is 1
+  std::unique_ptr<MenuOptions> menuOptions;  // these two: none unless "menu.show" is 1
+  std::unique_ptr<PauseMenu> menu;
+  std::unique_ptr<ScreenPainter> painter;  // what draws the HUD, the card and the menu; none without them
+  PlayerSettings* settings = nullptr;       // not owned
   bool cardShowing = false;
   bool cardPaused = false;  // showing the card paused play
   bool cardBeforePlay = false;  // the card shown at start: play begins when it goes
+  bool cardFromMenu = false;    // the menu's CONTROLS: the card goes back to the menu
+  bool menuShowing = false;
+  int pointerX = 0, pointerY = 0;  // framebuffer pixels, as last seen while the menu showed
   bool retryAllowed = false;  // "gameover.retry"
   bool retryWanted = false;
   int windowWidth = 0;

@@ -16,7 +16,9 @@
 #include "common/GameState.h"
 #include "config/Config.h"
 #include "game/InputManager.h"
+#include "gamepad/Gamepad.h"
 #include "player/PlayerFiles.h"
+#include "player/PlayerSettings.h"
 #include "player/ScoreKeeper.h"
 #include "render/GameOverScreen.h"
 #include "render/ShaderManager.h"
@@ -60,7 +62,15 @@ GLFWmonitor* monitorUnder(GLFWwindow* window) {
 }
 
 void mouseButtonCallback(GLFWwindow* window, int button, int action, int) {
-  if (InputManager* input = inputOf(window)) input->onMouseButton(window, button, action);
+  InputManager* input = inputOf(window);
+  if (input == nullptr) return;
+  if (running != nullptr) {
+    // A click on the menu is where the pointer is now.
+    double x = 0.0, y = 0.0;
+    glfwGetCursorPos(window, &x, &y);
+    running->onPointer(x, y);
+  }
+  input->onMouseButton(window, button, action);
 }
 
 void scrollCallback(GLFWwindow* window, double, double yOffset) {
@@ -70,9 +80,11 @@ void scrollCallback(GLFWwindow* window, double, double yOffset) {
 // While true, cursor events are the window's arrival, not the player's.
 bool settlingCursor = false;
 
-void cursorPositionCallback(GLFWwindow* window, double x, double) {
+void cursorPositionCallback(GLFWwindow* window, double x, double y) {
   if (settlingCursor) return;
-  if (InputManager* input = inputOf(window)) input->onCursor(window, x);
+  InputManager* input = inputOf(window);
+  if (input == nullptr || (running != nullptr && running->onPointer(x, y))) return;
+  input->onCursor(window, x);
 }
 
 }  // namespace
@@ -81,6 +93,8 @@ SystemManager::SystemManager() {
   Config& config = Config::instance();
   config.setPath(kConfigPath);
   config.load();
+  // The player's own choices, before anything reads the configuration.
+  if (config.isOn("settings.keep")) settings = std::make_unique<PlayerSettings>(playerfiles::configFolder(), config);
 
   fullscreen = config.getBool("glfw.fullscreen");
   // GLFW asserts on a negative size instead of reporting it; a size of 0 it
@@ -138,6 +152,8 @@ SystemManager::SystemManager() {
 
   inputManager = new InputManager();
   graphicManager = new GraphicManager(inputManager);
+  graphicManager->setSettings(settings.get());
+  if (config.isOn("gamepad.enabled")) gamepad = std::make_unique<Gamepad>();
 }
 
 SystemManager::~SystemManager() {
@@ -156,6 +172,45 @@ bool SystemManager::onWindowKey(int key, int action) {
 void SystemManager::onFramebufferSize(int newWidth, int newHeight) {
   pendingWidth = newWidth;
   pendingHeight = newHeight;
+}
+
+bool SystemManager::onPointer(double x, double y) {
+  if (!pointerFree) return false;
+  int windowWidth = 0, windowHeight = 0;
+  glfwGetWindowSize(window, &windowWidth, &windowHeight);
+  if (windowWidth <= 0 || windowHeight <= 0) return true;
+  // Window coordinates from the top left to framebuffer pixels from the bottom left.
+  const double pixelX = x * framebufferWidth / windowWidth;
+  const double pixelY = framebufferHeight - y * framebufferHeight / windowHeight;
+  graphicManager->onPointer(static_cast<int>(pixelX), static_cast<int>(pixelY));
+  return true;
+}
+
+void SystemManager::centreCursor() {
+  int windowWidth = 0, windowHeight = 0;
+  glfwGetWindowSize(window, &windowWidth, &windowHeight);
+  glfwSetCursorPos(window, static_cast<double>(windowWidth / 2), static_cast<double>(windowHeight / 2));
+}
+
+void SystemManager::settleCursor() {
+  settlingCursor = true;
+  glfwPollEvents();
+  settlingCursor = false;
+}
+
+void SystemManager::followPointer() {
+  const bool wanted = graphicManager->wantsPointer();
+  if (wanted == pointerFree) return;
+  pointerFree = wanted;
+  glfwSetInputMode(window, GLFW_CURSOR, wanted ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_DISABLED);
+  centreCursor();
+  if (!wanted) settleCursor();  // the warp back is not a turn
+}
+
+void SystemManager::pollGamepad() {
+  if (!gamepad) return;
+  const bool screens = gameState >= 1 || graphicManager->isScreenShowing();
+  gamepad->poll(*inputManager, screens ? GamepadMapping::Context::Menu : GamepadMapping::Context::Play);
 }
 
 void SystemManager::toggleFullscreen() {
@@ -186,9 +241,6 @@ void SystemManager::run() {
   soundManager = std::make_unique<SoundManager>();
   graphicManager->setSound(soundManager.get());
 
-  int windowWidth = 0;
-  int windowHeight = 0;
-  glfwGetWindowSize(window, &windowWidth, &windowHeight);
   glfwGetFramebufferSize(window, &framebufferWidth, &framebufferHeight);
   pendingWidth = framebufferWidth;
   pendingHeight = framebufferHeight;
@@ -200,10 +252,8 @@ void SystemManager::run() {
   // character by an amount that depends on where the pointer was, so they are
   // polled away; keys and buttons pressed meanwhile still count.
   glfwSetWindowUserPointer(window, inputManager);
-  glfwSetCursorPos(window, static_cast<double>(windowWidth / 2), static_cast<double>(windowHeight / 2));
-  settlingCursor = true;
-  glfwPollEvents();
-  settlingCursor = false;
+  centreCursor();
+  settleCursor();
 
   Config& config = Config::instance();
   const float alpha = config.getFloat("opengl.clearcolor.a");
@@ -223,12 +273,14 @@ void SystemManager::run() {
   while (true) {
     while (gameState < 1) {
       followFramebuffer(gameOver.get());
-      glfwGetWindowSize(window, &windowWidth, &windowHeight);
-      glfwSetCursorPos(window, static_cast<double>(windowWidth / 2), static_cast<double>(windowHeight / 2));
+      followPointer();
+      if (!pointerFree) centreCursor();
       graphicManager->frame();
       glfwSwapBuffers(window);
       glfwPollEvents();
+      pollGamepad();
     }
+    followPointer();
 
     // Whatever ended the play in its last frame (a lethal contact and an
     // Escape pressed in the same frame, say), the game-over screen shows the
@@ -249,6 +301,7 @@ void SystemManager::run() {
       gameOver->draw(finalPoints, notes);
       glfwSwapBuffers(window);
       glfwPollEvents();
+      pollGamepad();
     }
     if (gameState >= 2) break;
     graphicManager->newRound();

@@ -6,13 +6,17 @@
 #include <memory>
 
 struct GLFWwindow;
+class Gamepad;
 class GraphicManager;
 class InputManager;
+class PlayerSettings;
 class SoundManager;
 
 class SystemManager {
  public:
-  // Loads the configuration, opens the window and context, creates the managers.
+  // Loads the configuration and the player's settings over it ("settings.keep"),
+  // opens the window and context, creates the managers and the gamepad
+  // ("gamepad.enabled").
   SystemManager();
   SystemManager(const SystemManager&) = delete;
   SystemManager& operator=(const SystemManager&) = delete;
@@ -29,12 +33,23 @@ class SystemManager {
   bool onWindowKey(int key, int action);
   // The framebuffer's new size; the frame follows it before the next one is drawn.
   void onFramebufferSize(int newWidth, int newHeight);
+  // The pointer at window position (x, y): the menu's while it shows it. True: taken.
+  bool onPointer(double x, double y);
 
  private:
   // Full screen on the monitor the window stands on, or back to the window.
   void toggleFullscreen();
   // Hands a changed framebuffer size to the frame and the game-over screen.
   void followFramebuffer(class GameOverScreen* gameOver);
+  // Frees the pointer while the menu shows and captures it again after.
+  void followPointer();
+  // The hidden pointer back at the window's centre.
+  void centreCursor();
+  // Polls the events waiting, dropping cursor motion: a warp of the pointer
+  // that is not the player's, measured against the centre, would turn.
+  void settleCursor();
+  // The gamepad's events, for play or for the screens.
+  void pollGamepad();
 
   GraphicManager* graphicManager = nullptr;  // lives until the process ends
   GLFWwindow* window = nullptr;
@@ -45,6 +60,9 @@ class SystemManager {
   int windowedX = 0, windowedY = 0, windowedWidth = 0, windowedHeight = 0;  // to go back to
   int framebufferWidth = 0, framebufferHeight = 0;  // as the frame last followed it
   int pendingWidth = 0, pendingHeight = 0;          // as the window last reported it
+  bool pointerFree = false;  // the pointer shows and moves freely (the menu's)
   InputManager* inputManager = nullptr;  // lives until the process ends
+  std::unique_ptr<PlayerSettings> settings;  // none unless "settings.keep" is 1
+  std::unique_ptr<Gamepad> gamepad;          // none unless "gamepad.enabled" is 1
   std::unique_ptr<SoundManager> soundManager;  // released before the process ends
 };

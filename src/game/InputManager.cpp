@@ -19,7 +19,7 @@ InputManager::InputManager()
   cameraDistanceMinimum = config.getFloat("inputmanager.camera.distance.minimum");
   cameraDistanceMaximum = config.getFloat("inputmanager.camera.distance.maximum");
   moveSpeed = config.getFloat("maincharacter.property.speed");
-  sensitivity = config.getFloat("inputmanager.sensitivity");
+  readTurning();
   initialYaw = config.getFloat("inputmanager.camera.initialYaw") * kDegToRad;
   const float pitch = config.getFloat("inputmanager.camera.pitch") * kDegToRad;
   pitchSin = std::sin(pitch);
@@ -100,7 +100,19 @@ void InputManager::onCursor(GLFWwindow* window, double x) {
 void InputManager::turnFromCursor(int windowWidth, double x) {
   const float dx = static_cast<float>(static_cast<double>(windowWidth / 2) - x);
   if (positionManager == nullptr) throw std::runtime_error("InputManager: No PositionManager is set.");
-  positionManager->setFacing(mainCharacterId, positionManager->facing(mainCharacterId) + sensitivity * dx);
+  turnBy(sensitivity * dx);
+}
+
+void InputManager::turnBy(float radians) {
+  if (positionManager == nullptr) throw std::runtime_error("InputManager: No PositionManager is set.");
+  const float turn = invert ? -radians : radians;
+  positionManager->setFacing(mainCharacterId, positionManager->facing(mainCharacterId) + turn);
+}
+
+void InputManager::readTurning() {
+  const Config& config = Config::instance();
+  sensitivity = config.getFloat("inputmanager.sensitivity");
+  invert = config.isOn("inputmanager.invert");
 }
 
 void InputManager::onScroll(double yOffset) {

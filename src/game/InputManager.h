@@ -48,6 +48,11 @@ class InputManager {
   void onCursor(GLFWwindow* window, double x);
   // The turn for a window windowWidth pixels wide; throws std::runtime_error without a position manager.
   void turnFromCursor(int windowWidth, double x);
+  // Turns the main character by radians (the other way with "inputmanager.invert").
+  void turnBy(float radians);
+  // Reads the turning keys again ("inputmanager.sensitivity", "inputmanager.invert"):
+  // an option changed during play.
+  void readTurning();
   // Scrolling up brings the camera closer; the distance stays within its bounds.
   void onScroll(double yOffset);
   // The "IM" stage: walks the main character (sliding along walls) and orbits the camera.
@@ -84,6 +89,7 @@ class InputManager {
   float initialYaw;
   float moveSpeed;
   float sensitivity;
+  bool invert = false;  // "inputmanager.invert": turning the other way
   float pitchSin;
   float pitchCos;
 };

@@ -1,15 +1,20 @@
 #pragma once
 // The card with the game's controls, shown over the frozen first frame until
-// a key or a click starts play, and again on F1. Knows its text and lays it
-// out; the graphic manager decides when it shows and paints it.
+// a key or a click starts play, again on F1, and from the pause menu. Knows
+// its text and lays it out; the graphic manager decides when it shows and
+// paints it.
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "hud/HudState.h"
 
 class ControlsCard {
  public:
-  // Reads "help.text.height" (the glyph size in pixels, scaled down for
-  // narrow windows).
+  // Reads "help.text.height" (the glyph size in pixels, 20 when absent;
+  // smaller in narrow windows); names the menu ("menu.show") and the gamepad
+  // ("gamepad.enabled") when they are on.
   ControlsCard();
 
   // The panel, the controls in two columns and "PRESS ANY KEY", centred in a
@@ -18,4 +23,5 @@ class ControlsCard {
 
  private:
   std::int32_t textHeight;
+  std::vector<std::pair<std::string, std::string>> rows;  // input, action
 };

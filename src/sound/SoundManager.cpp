@@ -18,7 +18,7 @@ const char* const kSounds[] = {"shot",    "empty",    "reload", "hit",      "hur
 SoundManager::SoundManager() {
   const Config& config = Config::instance();
   if (!config.isOn("sound.enabled")) return;
-  const float master = std::max(config.getFloat("sound.volume"), 0.0f);
+  readVolumes();  // no device yet: only the keys
   const std::int32_t sourceTotal = std::max(config.getInt("sound.sources"), 0);
   referenceDistance = config.getFloat("sound.distance.reference");
   director = std::make_unique<SoundDirector>(config.getFloat("sound.footstep.interval"));
@@ -28,7 +28,7 @@ SoundManager::SoundManager() {
   auto add = [&](const std::string& name, const std::string& prefix) {
     Sound sound;
     sound.file = config.getString(prefix + ".file");
-    sound.gain = master * std::max(config.getFloat(prefix + ".volume"), 0.0f);
+    sound.gain = std::max(config.getFloat(prefix + ".volume"), 0.0f);
     const auto known = loaded.find(sound.file);
     if (known == loaded.end()) {
       clips.push_back(SoundClip::load(sound.file));
@@ -58,10 +58,12 @@ SoundManager::SoundManager() {
   for (const SoundClip& clip : clips) buffers.emplace_back(AlBuffer::create()).fill(clip.samples, clip.rate);
   clips.clear();
   for (std::int32_t i = 0; i < sourceTotal; ++i) sources.push_back(AlSource::create());
+  sourceGains.assign(sources.size(), 0.0f);
   pool = std::make_unique<SourcePool>(sources.size());
   ambience = AlSource::create();
   thrust = AlSource::create();
   sting = AlSource::create();
+  alListenerf(AL_GAIN, master);
   startLoop(ambience, sounds.at("ambience"), true);
 }
 
@@ -87,7 +89,7 @@ void SoundManager::startLoop(AlSource& source, const Sound& sound, bool relative
   alSourcei(id, AL_SOURCE_RELATIVE, relative ? AL_TRUE : AL_FALSE);
   alSource3f(id, AL_POSITION, 0.0f, 0.0f, 0.0f);
   alSourcef(id, AL_REFERENCE_DISTANCE, referenceDistance);
-  alSourcef(id, AL_GAIN, sound.gain);
+  alSourcef(id, AL_GAIN, &source == &ambience ? sound.gain * ambienceMix : effectGain(sound));
   alSourcePlay(id);
 }
 
@@ -103,7 +105,8 @@ void SoundManager::play(const SoundCue& cue) {
   alSourcei(id, AL_SOURCE_RELATIVE, AL_FALSE);
   alSource3f(id, AL_POSITION, cue.position.x, cue.position.y, cue.position.z);
   alSourcef(id, AL_REFERENCE_DISTANCE, referenceDistance);
-  alSourcef(id, AL_GAIN, sound->gain);
+  alSourcef(id, AL_GAIN, effectGain(*sound));
+  sourceGains[*slot] = sound->gain;
   alSourcePlay(id);
 }
 
@@ -176,6 +179,43 @@ void SoundManager::gameOver() {
   alSourcei(id, AL_LOOPING, AL_FALSE);
   alSourcei(id, AL_SOURCE_RELATIVE, AL_TRUE);
   alSource3f(id, AL_POSITION, 0.0f, 0.0f, 0.0f);
-  alSourcef(id, AL_GAIN, ending.gain);
+  alSourcef(id, AL_GAIN, effectGain(ending));
   alSourcePlay(id);
+}
+
+void SoundManager::readVolumes() {
+  const Config& config = Config::instance();
+  const auto share = [&config](const char* key) {
+    return config.hasKey(key) ? std::max(config.getFloat(key), 0.0f) : 1.0f;
+  };
+  master = std::max(config.getFloat("sound.volume"), 0.0f);
+  effects = share("sound.mix.effects");
+  ambienceMix = share("sound.mix.ambience");
+  if (!isPlaying()) return;
+  // The listener's gain ramps as a source's does: every paused source starts
+  // afresh at its place, at the new level.
+  for (const ALuint id : pausedSources) {
+    ALfloat gain = 0.0f;
+    alGetSourcef(id, AL_GAIN, &gain);
+    regain(id, gain);
+  }
+  alListenerf(AL_GAIN, master);
+  for (std::size_t i = 0; i < sources.size(); ++i) regain(sources[i].name(), sourceGains[i] * effects);
+  regain(ambience.name(), sounds.at("ambience").gain * ambienceMix);
+  regain(thrust.name(), effectGain(sounds.at("jetpack")));
+  regain(sting.name(), effectGain(sounds.at("gameover")));
+}
+
+void SoundManager::regain(ALuint id, float gain) {
+  ALint state = AL_STOPPED;
+  alGetSourcei(id, AL_SOURCE_STATE, &state);
+  if (state == AL_PAUSED) {
+    ALint offset = 0;
+    alGetSourcei(id, AL_SAMPLE_OFFSET, &offset);
+    alSourceStop(id);
+    alSourcef(id, AL_GAIN, gain);
+    alSourcei(id, AL_SAMPLE_OFFSET, offset);
+  } else {
+    alSourcef(id, AL_GAIN, gain);
+  }
 }

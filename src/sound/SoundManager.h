@@ -36,6 +36,9 @@ class SoundManager {
   void update(const Vec3& eye, const Vec3& forward, const Vec3& character, bool flying);
   // Pauses every sound that plays, or resumes the paused ones.
   void setPaused(bool paused);
+  // Reads the volumes again ("sound.volume", "sound.mix.effects",
+  // "sound.mix.ambience"): the sounds playing or paused follow at once.
+  void readVolumes();
   // Stops the game's sounds and plays the game-over sting.
   void gameOver();
   // A new round: the sting stops, the ambience plays again, footsteps and
@@ -46,22 +49,31 @@ class SoundManager {
  private:
   struct Sound {
     std::string file;
-    float gain = 1.0f;
+    float gain = 1.0f;       // its own volume key's
     std::size_t buffer = 0;  // index into buffers
   };
   void play(const SoundCue& cue);
   void startLoop(AlSource& source, const Sound& sound, bool relative);
+  // The gain a sound plays at in its share of the mix.
+  float effectGain(const Sound& sound) const { return sound.gain * effects; }
+  // Sets a source's gain; a paused source is stopped at its place to start
+  // from there at the new gain, since resuming would first ramp from the old one.
+  void regain(ALuint id, float gain);
   const Sound* find(const std::string& name) const;
 
   std::map<std::string, Sound> sounds;
   std::vector<SoundClip> clips;  // read at start, handed to the buffers once a device is open
   float referenceDistance = 4.0f;
+  float master = 1.0f;       // the listener's gain
+  float effects = 1.0f;      // every sound's but the ambience's
+  float ambienceMix = 1.0f;  // the ambience's
   bool paused = false;
   // Declared in the order of creation: destroyed sources first, then the
   // buffers they play, then the context and the device.
   std::unique_ptr<AudioDevice> device;
   std::vector<AlBuffer> buffers;
   std::vector<AlSource> sources;  // the pool's one-shots
+  std::vector<float> sourceGains;  // each one-shot's sound's own gain
   AlSource ambience;  // empty without a device
   AlSource thrust;
   AlSource sting;

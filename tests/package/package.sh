@@ -81,11 +81,11 @@ home="$out/home"
 mkdir -p "$home"
 folder="$home/.local/share/night-shooter"
 # The launcher for a user whose home is $home, from another folder.
-as_user() { (cd / && exec env -u XDG_DATA_HOME HOME="$home" "$launcher" "$@"); }
+as_user() { (cd / && exec env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" "$launcher" "$@"); }
 # Starts the game that way, its process the launcher's; output goes to
 # $1.stdout / $1.stderr.
 start_launcher() {
-  (cd / && exec env -u XDG_DATA_HOME HOME="$home" "$launcher" >"$1.stdout" 2>"$1.stderr") &
+  (cd / && exec env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" "$launcher" >"$1.stdout" 2>"$1.stderr") &
   GAME_PID=$!
 }
 name="$(window_name "$data/config.txt")"
