@@ -117,10 +117,17 @@ void GameLogicManager::update() {
     startDelayTimer.update();
     return;
   }
+  spawnedSinceUpdate = false;
   if (firstSpawnWaiting) {
     firstSpawnTimer.update();
   } else {
     spawnTimer.update();
+  }
+  // Shortened after the timer's update, not inside its callback: the timer
+  // moves on by the interval it has just counted.
+  if (spawnedSinceUpdate && intervalStep != 0.0f) {
+    const float interval = spawnTimer.getInterval();
+    spawnTimer.setInterval(std::min(interval, std::max(intervalMinimum, interval - intervalStep)));
   }
   immortalityTimer.update();
   jetpackDurationTimer.update();
@@ -155,9 +162,7 @@ void GameLogicManager::spawnEnemy() {
       positionManager->place(id, box.min);
       ++aliveEnemies;
       emit(GameEventKind::EnemySpawned, id);
-      if (intervalStep != 0.0f) {
-        spawnTimer.setInterval(std::max(intervalMinimum, spawnTimer.getInterval() - intervalStep));
-      }
+      spawnedSinceUpdate = true;
       return;
     }
   }

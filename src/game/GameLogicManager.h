@@ -117,7 +117,8 @@ class GameLogicManager {
   bool firstSpawnWaiting = false;
   float spawnInterval = 0.0f;   // as configured; a new round starts from it again
   float intervalStep = 0.0f;    // taken off the interval with every enemy spawned
-  float intervalMinimum = 0.0f;
+  float intervalMinimum = 0.0f;  // an interval already below it stays as it is
+  bool spawnedSinceUpdate = false;
   std::function<bool(const StartPoint&)> spawnFilter;
   std::function<ObjectId()> spawnEnemyCallback;
   std::function<void(ObjectId)> removeEnemyCallback;

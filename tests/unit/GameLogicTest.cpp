@@ -138,6 +138,33 @@ TEST_F(Spawning, TheStartDelayHoldsEverythingAndTheFirstFrameAfterItOnlyTicks) {
   EXPECT_FLOAT_EQ(characterHeight(), 0.5f);
 }
 
+// The interval shrinks by its step with every enemy down to its minimum; one
+// already below the minimum stays as it is.
+TEST_F(Spawning, TheIntervalShrinksToItsMinimumAndNeverGrows) {
+  const struct {
+    const char* interval;
+    std::vector<double> gaps;
+  } cases[] = {{"3", {2.0, 1.5}}, {"1", {1.0, 1.0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.interval);
+    spawned.clear();
+    build(withStartPoints({{"gamelogicmanager.enemy.interval", c.interval},
+                           {"gamelogicmanager.enemy.firstdelay", "1"},
+                           {"gamelogicmanager.enemy.interval.step", "1"},
+                           {"gamelogicmanager.enemy.interval.minimum", "1.5"}}));
+    clock.advance(4.0);
+    logic->update();  // the start delay ends
+    std::vector<double> times;
+    for (double t = 0.0; t < 20.0 && spawned.size() < 3; t += 0.25) {
+      const std::size_t before = spawned.size();
+      frame(0.25);
+      if (spawned.size() > before) times.push_back(t);
+    }
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_EQ((std::vector<double>{times[1] - times[0], times[2] - times[1]}), c.gaps);
+  }
+}
+
 using Contacts = GameLogicFixture;
 
 // A first delay holds back only the enemies: the gun works once the start
