@@ -13,6 +13,9 @@
 // on an infinitely fast GPU, with 0, 100 and 1,000 enemies by default:
 //   noop enemies=N ms=X frame/floor=R
 // Usage: frame_bench [N ...] [--noop N ...]
+// FRAME_BENCH_LOW="SCALE,SAMPLES,SHADOW,CULL;..." times these lighter frames
+// instead of the one render.auto chooses, each as
+//   frame preset=low scale=S samples=M shadow=T cull=C enemies=N ms=X
 // The game clock advances by 1/60 s per frame, so the game plays the same
 // however slow the drawing is. Each case runs in its own process: object ids
 // are process-wide and the main character must be object 0.
@@ -34,6 +37,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -119,7 +123,25 @@ void loadConfigWith(const std::map<std::string, std::string>& replaced) {
 // start boxes spread over the three levels (one per enemy while the map has
 // room), and a main character that
 // survives every contact (contacts still cost their game logic).
-std::map<std::string, std::string> caseSettings(int enemies, bool low) {
+// The lighter frames to time: FRAME_BENCH_LOW's, else the one render.auto chooses.
+std::vector<RenderQuality> lighterFrames() {
+  const char* text = std::getenv("FRAME_BENCH_LOW");
+  if (text == nullptr) return {RenderQuality::low()};
+  std::vector<RenderQuality> frames;
+  std::istringstream list(text);
+  for (std::string item; std::getline(list, item, ';');) {
+    RenderQuality quality;
+    int cull = 0;
+    if (std::sscanf(item.c_str(), "%f,%d,%d,%d", &quality.scale, &quality.samples, &quality.shadowSize, &cull) != 4) {
+      throw std::runtime_error("FRAME_BENCH_LOW: not SCALE,SAMPLES,SHADOW,CULL: " + item);
+    }
+    quality.shadowCull = cull != 0;
+    frames.push_back(quality);
+  }
+  return frames;
+}
+
+std::map<std::string, std::string> caseSettings(int enemies, const RenderQuality* low) {
   loadConfigWith({});
   const Config& config = Config::instance();
   const Vec3 size(config.getFloat("gamelogicmanager.startpoints.size.x"),
@@ -136,11 +158,11 @@ std::map<std::string, std::string> caseSettings(int enemies, bool low) {
       {"gamelogicmanager.enemy.firstdelay", "-"},
       {"gamelogicmanager.spawn.unseen", "0"},
   };
-  if (low) {
-    const RenderQuality lighter = RenderQuality::low();
-    settings["render.scale"] = std::to_string(lighter.scale);
-    settings["render.samples"] = std::to_string(lighter.samples);
-    settings["render.shadow.size"] = std::to_string(lighter.shadowSize);
+  if (low != nullptr) {
+    settings["render.scale"] = std::to_string(low->scale);
+    settings["render.samples"] = std::to_string(low->samples);
+    settings["render.shadow.size"] = std::to_string(low->shadowSize);
+    settings["render.shadow.cull"] = low->shadowCull ? "1" : "0";
   }
   if (enemies > 0) {
     const MapWorld map;
@@ -182,7 +204,7 @@ GLFWwindow* openHiddenWindow() {
 }
 
 // One case, in this process. The game's own messages (hits) are silenced.
-int runCase(int enemies, bool reportStartup, bool noop, bool low) {
+int runCase(int enemies, bool reportStartup, bool noop, const RenderQuality* low) {
   if (noop) setenv("GALLIUM_NOOP", "1", 1);  // read when the driver loads, inside this process
   gameclock::setSource(benchClock);
   const std::map<std::string, std::string> settings = caseSettings(enemies, low);
@@ -258,8 +280,13 @@ int runCase(int enemies, bool reportStartup, bool noop, bool low) {
   const double floor = median(floorMs);
   if (noop) {
     std::printf("noop enemies=%zu ms=%.3f frame/floor=%.2f\n", live, frame, frame / floor);
-  } else if (low) {
-    std::printf("frame preset=low enemies=%zu ms=%.2f\n", live, frame);
+  } else if (low != nullptr) {
+    if (std::getenv("FRAME_BENCH_LOW") != nullptr) {
+      std::printf("frame preset=low scale=%g samples=%d shadow=%d cull=%d enemies=%zu ms=%.2f\n",
+                  static_cast<double>(low->scale), low->samples, low->shadowSize, low->shadowCull ? 1 : 0, live, frame);
+    } else {
+      std::printf("frame preset=low enemies=%zu ms=%.2f\n", live, frame);
+    }
   } else {
     if (reportStartup) std::printf("startup ms=%.1f\n", startup);
     std::printf("frame enemies=%zu ms=%.2f", live, frame);
@@ -286,7 +313,7 @@ int main(int argc, char** argv) {
   struct Case {
     int enemies;
     bool noop;
-    bool low;
+    std::optional<RenderQuality> low;
   };
   std::vector<Case> cases;
   bool noop = false;
@@ -297,20 +324,22 @@ int main(int argc, char** argv) {
       continue;
     }
     try {
-      cases.push_back({std::stoi(word), noop, false});
+      cases.push_back({std::stoi(word), noop, std::nullopt});
     } catch (const std::exception&) {
       std::cerr << "frame_bench: not an enemy count: " << word << "\n";
       return 2;
     }
   }
   if (argc == 1) {
-    cases = {{0, false, false}, {20, false, false}, {100, false, false},
-             {0, true, false},  {100, true, false},  {1000, true, false}};
+    cases = {{0, false, std::nullopt}, {20, false, std::nullopt}, {100, false, std::nullopt},
+             {0, true, std::nullopt},  {100, true, std::nullopt},  {1000, true, std::nullopt}};
   }
-  // Every drawn case once more with the lighter frame, after the game's own.
+  // Every drawn case once more with each lighter frame, after the game's own.
   const std::size_t drawnCases = cases.size();
-  for (std::size_t i = 0; i < drawnCases; ++i) {
-    if (!cases[i].noop) cases.push_back({cases[i].enemies, false, true});
+  for (const RenderQuality& lighter : lighterFrames()) {
+    for (std::size_t i = 0; i < drawnCases; ++i) {
+      if (!cases[i].noop) cases.push_back({cases[i].enemies, false, lighter});
+    }
   }
 
   int status = 0;
@@ -323,7 +352,8 @@ int main(int argc, char** argv) {
     }
     if (child == 0) {
       try {
-        std::exit(runCase(cases[i].enemies, i == 0 && !cases[i].noop, cases[i].noop, cases[i].low));
+        const RenderQuality* low = cases[i].low ? &*cases[i].low : nullptr;
+        std::exit(runCase(cases[i].enemies, i == 0 && !cases[i].noop, cases[i].noop, low));
       } catch (const std::exception& error) {
         std::cerr << "frame_bench: " << error.what() << "\n";
         std::exit(1);

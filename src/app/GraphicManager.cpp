@@ -407,7 +407,7 @@ void GraphicManager::renderShadowMaps() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, map.getFramebuffer());
     glViewport(0, 0, map.getWidth(), map.getHeight());
     glClear(GL_DEPTH_BUFFER_BIT);
-    sceneManager->drawShadow(lightSpaces[i].view, lightSpaces[i].projection);
+    sceneManager->drawShadow(lightSpaces[i].view, lightSpaces[i].projection, quality.shadowCull);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);

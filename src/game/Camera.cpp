@@ -29,8 +29,6 @@ Mat4 orthographic(float left, float right, float bottom, float top, float zNear,
   return m;
 }
 
-Vec4 row(const Mat4& m, int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); }
-
 // Below this sine of the angle between the direction and the up axis the side
 // vector is noise (a pitch of pi/2 in single precision leaves about 4e-8).
 constexpr float kMinSideLength = 1e-6f;
@@ -70,9 +68,6 @@ bool Camera::update(const Vec3& eye, const Vec3& direction, const Vec3& up) {
   v[3][2] = glm::dot(f, eye);
   view = v;
 
-  const Mat4 m = projection * view;
-  const Vec4 r0 = row(m, 0), r1 = row(m, 1), r2 = row(m, 2), r3 = row(m, 3);
-  frustum.planes = {(r3 - r1) / 3.0f, (r3 + r1) / 3.0f, (r3 + r0) / 3.0f,
-                    (r3 - r0) / 3.0f, (r3 + r2) / 3.0f, (r3 - r2) / 3.0f};
+  frustum = Frustum::of(projection * view);
   return true;
 }

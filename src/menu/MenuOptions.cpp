@@ -39,13 +39,16 @@ MenuOption volume(const char* label, const char* key) {
 MenuOption quality() {
   const RenderQuality low = RenderQuality::low();
   return {"QUALITY",
-          {{"FULL", {{"render.auto", "0"}, {"render.scale", "1"}, {"render.shadow.size", "0"}}},
+          {{"FULL",
+            {{"render.auto", "0"}, {"render.scale", "1"}, {"render.shadow.size", "0"}, {"render.shadow.cull", "0"}}},
            {"LOW",
             {{"render.auto", "0"},
              {"render.scale", number(low.scale)},
              {"render.samples", std::to_string(low.samples)},
-             {"render.shadow.size", std::to_string(low.shadowSize)}}},
-           {"AUTO", {{"render.auto", "1"}, {"render.scale", "1"}, {"render.shadow.size", "0"}}}},
+             {"render.shadow.size", std::to_string(low.shadowSize)},
+             {"render.shadow.cull", low.shadowCull ? "1" : "0"}}},
+           {"AUTO",
+            {{"render.auto", "1"}, {"render.scale", "1"}, {"render.shadow.size", "0"}, {"render.shadow.cull", "0"}}}},
           false};
 }
 

@@ -17,12 +17,15 @@ std::string lowered(std::string text) {
 }  // namespace
 
 RenderQuality RenderQuality::low() {
-  // Measured with frame_bench on llvmpipe at 1024 x 768: about a quarter of
-  // the game's frame, the scene and its shadows still clearly drawn.
+  // Measured with frame_bench on llvmpipe at 1024 x 768 with 20 enemies:
+  // 0.26 to 0.32 of the game's frame (0.5 of the window took 0.35, and
+  // without the culled shadow maps 0.44), the scene and its shadows still
+  // clearly drawn.
   RenderQuality quality;
-  quality.scale = 0.5f;
+  quality.scale = 0.4f;
   quality.samples = 0;
-  quality.shadowSize = 1024;
+  quality.shadowSize = 512;
+  quality.shadowCull = true;
   return quality;
 }
 
@@ -40,6 +43,7 @@ RenderQuality RenderQuality::fromConfig(const std::string& renderer) {
   if (config.hasKey("render.scale")) quality.scale = config.getFloat("render.scale");
   if (config.hasKey("render.samples")) quality.samples = std::max(0, config.getInt("render.samples"));
   if (config.hasKey("render.shadow.size")) quality.shadowSize = std::max(0, config.getInt("render.shadow.size"));
+  quality.shadowCull = config.isOn("render.shadow.cull");
   // A scale the player chose is kept; only the game's own frame gives way.
   if (config.isOn("render.auto") && quality.scale == 1.0f && isSoftware(renderer)) {
     quality = low();
@@ -61,10 +65,10 @@ RenderSize RenderQuality::shadowMap(int windowWidth, int windowHeight) const {
 }
 
 std::string RenderQuality::notice(const std::string& renderer) const {
-  char line[320];
-  std::snprintf(line, sizeof line,
-                "RENDER: %s draws in software; the scene is drawn at %.2g of the window without multisampling and "
-                "with %d-texel shadow maps (render.auto = 0, or a render.scale of your own, turns this off).",
-                renderer.c_str(), static_cast<double>(scale), shadowSize);
-  return line;
+  char share[32];
+  std::snprintf(share, sizeof share, "%.2g", static_cast<double>(scale));
+  return "RENDER: " + renderer + " draws in software; the scene is drawn at " + share +
+         " of the window without multisampling, with " + std::to_string(shadowSize) +
+         "-texel shadow maps of what each light reaches (render.auto = 0, or a render.scale of your own, turns "
+         "this off).";
 }

@@ -3,8 +3,9 @@
 // samples and window-sized shadow maps (the game's frame), or a lighter one
 // for machines without a GPU: the scene in an offscreen target of a share of
 // the window ("render.scale", with "render.samples" samples) scaled up to it,
-// and shadow maps of "render.shadow.size" texels a side. "render.auto" picks
-// the lighter frame by itself under a software renderer.
+// and shadow maps of "render.shadow.size" texels a side, each holding only the
+// objects its light can see ("render.shadow.cull"). "render.auto" picks the
+// lighter frame by itself under a software renderer.
 #include <string>
 
 struct RenderSize {
@@ -16,6 +17,7 @@ struct RenderQuality {
   float scale = 1.0f;   // share of the window the scene is drawn at
   int samples = 0;      // of the offscreen target
   int shadowSize = 0;   // texels a side of each shadow map; 0: the window's size
+  bool shadowCull = false;  // an object outside a light's view is left out of its map
   bool automatic = false;  // chosen by render.auto for a software renderer
 
   // The settings the keys give, for the driver that names itself renderer

@@ -193,8 +193,10 @@ void SceneManager::fadeOut(float delta) {
   }
 }
 
-void SceneManager::drawShadow(const Mat4& view, const Mat4& projection) {
+void SceneManager::drawShadow(const Mat4& view, const Mat4& projection, bool cull) {
+  const Frustum light = cull ? Frustum::of(projection * view) : Frustum{};
   for (auto& [id, object] : objects) {
+    if (cull && !isBoxInFrustum(object->boundingBox(), light)) continue;
     object->uploadBonesShadow();
     object->renderShadow(view, projection);
   }

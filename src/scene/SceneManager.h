@@ -51,8 +51,10 @@ class SceneManager {
   // clock runs from now.
   void removeEnemies();
 
-  // Depth of every object into the bound shadow map, with last frame's bones.
-  void drawShadow(const Mat4& view, const Mat4& projection);
+  // Depth of every object into the bound shadow map, with last frame's bones;
+  // with cull, only of the objects whose box reaches into the light's view
+  // (the others leave nothing in the map).
+  void drawShadow(const Mat4& view, const Mat4& projection, bool cull = false);
   // Fades, the sky box, then animates and draws every object; the number
   // drawn. With advanceTime false nothing fades and nothing is re-posed:
   // every object is drawn in the pose it has (the drawing alone, for the

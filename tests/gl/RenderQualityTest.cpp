@@ -93,3 +93,12 @@ TEST_F(RenderQualityFrame, RenderAutoChoosesItHereAndAtZeroTheFrameIsTheGamesOwn
   EXPECT_TRUE(off.printed.empty()) << off.printed;
   EXPECT_EQ(off.pixels, without.pixels);
 }
+
+// Leaving out of a light's shadow map what that light cannot see changes
+// nothing on screen: every shadow is where it was.
+TEST_F(RenderQualityFrame, ShadowMapsOfWhatEachLightReachesGiveTheSameFrame) {
+  const Drawn every = draw({});
+  const Drawn culled = draw({{"render.shadow.cull", "1"}});
+  ASSERT_TRUE(culled.quality.shadowCull);
+  EXPECT_LT(meanDifference(every.pixels, culled.pixels), 0.01);
+}

@@ -25,7 +25,7 @@ class PauseMenuTest : public ConfigFixture {
     load("inputmanager.sensitivity = 0.0045\n"  // a value of the player's own
          "inputmanager.invert = 0\n"
          "sound.volume = 1.0\n"
-         "render.auto = 1\nrender.scale = 1\nrender.samples = 4\nrender.shadow.size = 0\n"
+         "render.auto = 1\nrender.scale = 1\nrender.samples = 4\nrender.shadow.size = 0\nrender.shadow.cull = 0\n"
          "hud.show = 1\n");
     options = std::make_unique<MenuOptions>(Config::instance(), true);
     menu = std::make_unique<PauseMenu>(
@@ -78,7 +78,7 @@ TEST_F(PauseMenuTest, KeysChooseTakeAndChangeWhatTheConfigurationOffers) {
       {{GLFW_KEY_LEFT},
        MenuCommand::None,
        {"render.auto=0", lowScale.str(), "render.samples=" + std::to_string(low.samples),
-        "render.shadow.size=" + std::to_string(low.shadowSize)}},
+        "render.shadow.size=" + std::to_string(low.shadowSize), "render.shadow.cull=1"}},
       {{GLFW_KEY_UP, GLFW_KEY_W, GLFW_KEY_ENTER}, MenuCommand::None, {"inputmanager.invert=1"}},
       {{GLFW_KEY_BACKSPACE, GLFW_KEY_DOWN, GLFW_KEY_ENTER}, MenuCommand::Controls, {}},
       {{GLFW_KEY_DOWN, GLFW_KEY_SPACE}, MenuCommand::EndGame, {}},

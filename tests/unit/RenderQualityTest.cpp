@@ -15,15 +15,17 @@ TEST_F(RenderQualityChoice, TheLighterFrameOnlyWhereTheKeysAndTheRendererSayIt) 
     float scale;
     int shadowSize;
     bool automatic;
+    bool cull;
   } cases[] = {
-      {"", "llvmpipe (LLVM 15.0.6, 256 bits)", 1.0f, 0, false},  // no keys: the game's frame
-      {"render.auto = 1\n", "llvmpipe (LLVM 15.0.6, 256 bits)", 0.5f, 1024, true},
-      {"render.auto = 1\n", "Gallium 0.4 on SoftPipe", 0.5f, 1024, true},
-      {"render.auto = 1\n", "Software Rasterizer (swrast)", 0.5f, 1024, true},
-      {"render.auto = 1\n", "AMD Radeon RX 6600 (radeonsi, navi23)", 1.0f, 0, false},
-      {"render.auto = 0\n", "llvmpipe", 1.0f, 0, false},
-      {"render.auto = 1\nrender.scale = 0.75\n", "llvmpipe", 0.75f, 0, false},  // the player's own scale stays
-      {"render.scale = 1.0\nrender.shadow.size = 512\n", "NVIDIA GeForce", 1.0f, 512, false},
+      {"", "llvmpipe (LLVM 15.0.6, 256 bits)", 1.0f, 0, false, false},  // no keys: the game's frame
+      {"render.auto = 1\n", "llvmpipe (LLVM 15.0.6, 256 bits)", 0.4f, 512, true, true},
+      {"render.auto = 1\n", "Gallium 0.4 on SoftPipe", 0.4f, 512, true, true},
+      {"render.auto = 1\n", "Software Rasterizer (swrast)", 0.4f, 512, true, true},
+      {"render.auto = 1\n", "AMD Radeon RX 6600 (radeonsi, navi23)", 1.0f, 0, false, false},
+      {"render.auto = 0\n", "llvmpipe", 1.0f, 0, false, false},
+      {"render.auto = 1\nrender.scale = 0.75\n", "llvmpipe", 0.75f, 0, false, false},  // the player's own scale stays
+      {"render.scale = 1.0\nrender.shadow.size = 512\nrender.shadow.cull = 1\n", "NVIDIA GeForce", 1.0f, 512, false,
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.config) + c.renderer);
@@ -32,6 +34,7 @@ TEST_F(RenderQualityChoice, TheLighterFrameOnlyWhereTheKeysAndTheRendererSayIt) 
     EXPECT_EQ(quality.scale, c.scale);
     EXPECT_EQ(quality.shadowSize, c.shadowSize);
     EXPECT_EQ(quality.automatic, c.automatic);
+    EXPECT_EQ(quality.shadowCull, c.cull);
   }
 }
 
