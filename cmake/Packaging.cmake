@@ -5,11 +5,13 @@
 #   lib/games/night-shooter/shooter     the game
 #   share/games/night-shooter/          config.txt, shaders/ and the generated assets/
 #   share/applications, share/icons     the menu entry and its icons
+#   share/metainfo                      what software centres show (AppStream)
 #   share/man/man6, share/doc           the man page, the copyright and changelog
 # The assets are generated at build time, so they are installed from the
 # build's runtime folder, the whole folder, whatever the generator writes.
 set(NIGHT_SHOOTER_VERSION 0.1.0)
 set(NIGHT_SHOOTER_DEBIAN_REVISION 1)
+set(NIGHT_SHOOTER_RELEASE_DATE 2026-12-11)
 set(NIGHT_SHOOTER_MAINTAINER "Night Shooter maintainers <maintainers@users.noreply.c-seed-b400fdfb.example>"
     CACHE STRING "The Maintainer field of the Debian package")
 
@@ -27,6 +29,8 @@ install(DIRECTORY ${GAME_RUNTIME_DIR}/assets DESTINATION ${data_dir}
         PATTERN icons EXCLUDE)
 install(DIRECTORY ${GAME_RUNTIME_DIR}/assets/icons/hicolor DESTINATION share/icons)
 install(FILES ${PACKAGING_SOURCE}/night-shooter.desktop DESTINATION share/applications)
+configure_file(${PACKAGING_SOURCE}/night-shooter.metainfo.xml.in ${PACKAGING_BINARY}/night-shooter.metainfo.xml @ONLY)
+install(FILES ${PACKAGING_BINARY}/night-shooter.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${PACKAGING_SOURCE}/night-shooter.lintian-overrides DESTINATION share/lintian/overrides
         RENAME night-shooter)
 # Debian's hardening: the game binds every symbol at start, so the relocation

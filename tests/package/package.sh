@@ -33,6 +33,16 @@ unpacked="$out/unpacked"
 dpkg-deb -x "$deb" "$unpacked"
 desktop-file-validate "$unpacked/usr/share/applications/night-shooter.desktop" ||
   fail "the desktop entry is not valid"
+# What software centres read: valid AppStream, naming the menu entry and this
+# release. Its id is the desktop file's name, not a reverse domain name (the
+# menu entry's file keeps its name), so that one check is only a remark.
+metainfo="$unpacked/usr/share/metainfo/night-shooter.metainfo.xml"
+appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info "$metainfo" >"$out/appstream.txt" 2>&1 ||
+  fail "appstreamcli rejects the metainfo: $(cat "$out/appstream.txt")"
+version="$(dpkg-deb -f "$deb" Version)"
+grep -q "<release version=\"${version%-*}\"" "$metainfo" || fail "the metainfo names no release ${version%-*}"
+grep -q '<launchable type="desktop-id">night-shooter.desktop</launchable>' "$metainfo" ||
+  fail "the metainfo does not launch the menu entry"
 icons=0
 for icon in "$unpacked"/usr/share/icons/hicolor/*/apps/night-shooter.png; do
   folder="$(basename "$(dirname "$(dirname "$icon")")")"
