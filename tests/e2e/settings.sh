@@ -89,13 +89,7 @@ wait_for_exit 120
 # Bad lines: each named once, the good ones still read, the file untouched.
 printf 'no.such.key = 3\nsound.mix.effects = loud\n' >>"$settings"
 cp "$settings" "$out/with-bad-lines.txt"
-start_game "$game" "$out/third"
-wait_for_window "$name"
-wait_for_scene
-press Escape
-sleep 1
-press Escape
-wait_for_exit 120
+start_and_quit "$game" "$out/third"
 [ "$EXIT_STATUS" = "0" ] || fail "the third game ended with status $EXIT_STATUS: $(cat "$out/third.stderr")"
 grep -qxF "SETTINGS: $settings, line 3: config.txt has no key 'no.such.key'; the line is ignored." "$out/third.stderr" ||
   fail "no line for the unknown key: $(cat "$out/third.stderr")"

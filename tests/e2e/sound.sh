@@ -57,13 +57,7 @@ sox "$recording" -n remix - spectrogram -x 1200 -y 400 -o "$out/spectrogram.png"
 
 # 2. No back end at all: one line, and the game plays on to its usual exit.
 export ALSOFT_DRIVERS=none-here
-start_game "$game" "$out/silent"
-wait_for_window "$name"
-wait_for_scene
-press Escape
-sleep 1
-press Escape
-wait_for_exit 120
+start_and_quit "$game" "$out/silent"
 unset ALSOFT_DRIVERS
 [ "$EXIT_STATUS" = "0" ] || fail "the silent game ended with status $EXIT_STATUS"
 [ "$(cat "$out/silent.stderr")" = "SOUND: no audio device, playing silently." ] ||

@@ -16,6 +16,7 @@
 #include "player/PlayerFiles.h"
 #include "player/ScoreBoard.h"
 #include "player/ScoreKeeper.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -27,21 +28,9 @@ std::vector<std::int32_t> pointsOf(const ScoreBoard& board) {
   return points;
 }
 
-class ScoreFolder : public ::testing::Test {
+class ScoreFolder : public TempFolder {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/scores-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder); }
-  std::string fileText() const {
-    std::ifstream file(folder / "scores.txt");
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
-  fs::path folder;
+  std::string fileText() const { return textOf("scores.txt"); }
 };
 
 }  // namespace

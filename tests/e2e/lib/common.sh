@@ -93,6 +93,18 @@ wait_for_exit() {
 }
 
 press() { xdotool key --delay 60 "$@"; }
+
+# Starts the game in runtime folder $1 (output to $2.stdout / $2.stderr),
+# waits for its scene, then Escape, Escape: EXIT_STATUS says how it ended.
+start_and_quit() {
+  start_game "$1" "$2"
+  wait_for_window "$(window_name "$1/config.txt")"
+  wait_for_scene
+  press Escape
+  sleep 1
+  press Escape
+  wait_for_exit 120
+}
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 
 screenshot() { import -window root "$1"; }
