@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Valgrind memcheck on a short scripted run of the staged game (build/) under
 # its own Xvfb, in a small window: start-up, walking, firing, a jetpack flight,
-# a pause, the render switches, the game-over screen, two more rounds started
-# from it with Enter, and the exit. Fails on
+# the pause menu (an option changed and kept, the controls card), the render
+# switches, the game-over screen, two more rounds started from it with Enter,
+# and the exit. Fails on
 # any error memcheck reports (invalid reads or writes, uninitialised values,
 # definitely lost memory) apart from the system's own, listed with their
 # reasons in tests/valgrind/system.supp. Not part of the test command.
@@ -25,6 +26,10 @@ set_config "$game/config.txt" glfw.samples 0
 set_config "$game/config.txt" gamelogicmanager.enemy.interval 0.5
 set_config "$game/config.txt" gamelogicmanager.enemy.firstdelay 0.5
 set_config "$game/config.txt" gameover.retry 1
+set_config "$game/config.txt" menu.show 1
+set_config "$game/config.txt" settings.keep 1
+export XDG_CONFIG_HOME="$out/config"
+rm -rf "$XDG_CONFIG_HOME"
 
 log="$out/valgrind.txt"
 (cd "$game/bin" && exec valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite \
@@ -36,7 +41,9 @@ sleep 20
 hold w 8
 xdotool mousedown 1; sleep 6; xdotool mouseup 1
 press space; sleep 6
-press p; sleep 4; press p
+press p; sleep 4
+press Down Return; sleep 3; press Right Down Down Left; sleep 4
+press BackSpace Down Return; sleep 4; press space; sleep 3; press p; sleep 3
 for key in F2 F3 F4 F5 F6 F7 F8 F9; do press "$key"; sleep 3; done
 # Two more rounds, each started again from the game-over screen.
 for round in 2 3; do
