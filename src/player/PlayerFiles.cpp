@@ -20,7 +20,7 @@ namespace {
 
 std::filesystem::path xdgFolder(const char* variable, const char* fallback) {
   const char* set = std::getenv(variable);
-  // The specification ignores a relative value.
+  // A relative value is ignored, as the XDG base directory rules say.
   if (set != nullptr && set[0] == '/') return std::filesystem::path(set) / "night-shooter";
   const char* home = std::getenv("HOME");
   return std::filesystem::path(home != nullptr ? home : ".") / fallback / "night-shooter";
@@ -90,9 +90,20 @@ std::filesystem::path moveAside(const std::filesystem::path& path) {
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::filesystem::path aside = path.string() + ".bad-" + stamp;
-  if (std::rename(path.c_str(), aside.c_str()) != 0) fail("cannot move aside", path, errno);
-  return aside;
+  // A file moved aside before in the same second is kept too: the name takes
+  // a number, and the rename never replaces what is there.
+  const std::string base = path.string() + ".bad-" + stamp;
+  for (int copy = 1;; ++copy) {
+    const std::filesystem::path aside = copy == 1 ? base : base + "-" + std::to_string(copy);
+    if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+    const int error = errno;
+    // A file system without that flag: look first, then rename.
+    if (error == EINVAL && !std::filesystem::exists(aside)) {
+      if (std::rename(path.c_str(), aside.c_str()) == 0) return aside;
+      fail("cannot move aside", path, errno);
+    }
+    if ((error != EEXIST && error != EINVAL) || copy == 100) fail("cannot move aside", path, error);
+  }
 }
 
 Lock::Lock(const std::filesystem::path& path) {

@@ -84,22 +84,26 @@ TEST_F(ScoreFolder, KeepsEachGameAndTellsANewBest) {
 }
 
 TEST_F(ScoreFolder, AFileThatCannotBeParsedIsMovedAsideAndANewOneStarts) {
-  const std::string damaged = "100 2026-12-10 15:30\nnot a score at all\n";
-  std::ofstream(folder / "scores.txt") << damaged;
+  // Damaged twice within a second or so: the second file moved aside must
+  // not replace the first.
+  const std::string damaged[] = {"100 2026-12-10 15:30\nnot a score at all\n", "garbage\n"};
   std::ostringstream errors;
   ScoreKeeper keeper(folder, errors);
-  EXPECT_EQ(keeper.record(40).best, 40);
-  EXPECT_EQ(pointsOf(ScoreBoard::parse(fileText())), std::vector<std::int32_t>{40});
-  std::vector<fs::path> aside;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    if (entry.path().filename().string().rfind("scores.txt.bad-", 0) == 0) aside.push_back(entry.path());
+  for (const std::string& text : damaged) {
+    std::ofstream(folder / "scores.txt") << text;
+    EXPECT_EQ(keeper.record(40).best, 40);
+    EXPECT_EQ(pointsOf(ScoreBoard::parse(fileText())), std::vector<std::int32_t>{40});
   }
-  ASSERT_EQ(aside.size(), 1u);
-  std::ifstream kept(aside[0]);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged);
+  std::set<std::string> kept;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().rfind("scores.txt.bad-", 0) != 0) continue;
+    std::ifstream aside(entry.path());
+    kept.insert(std::string(std::istreambuf_iterator<char>(aside), {}));
+    EXPECT_NE(errors.str().find(entry.path().string()), std::string::npos) << errors.str();
+  }
+  EXPECT_EQ(kept, (std::set<std::string>{damaged[0], damaged[1]}));
   const std::string said = errors.str();
-  EXPECT_NE(said.find(aside[0].string()), std::string::npos) << said;
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2);
 }
 
 TEST_F(ScoreFolder, AFolderThatCannotBeMadeCostsOneLineAndPlayGoesOn) {
