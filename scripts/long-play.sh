@@ -66,7 +66,7 @@ round_samples="$out/rounds.txt"
 : >"$round_samples"
 for round in $(seq 1 "$rounds"); do
   kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended in round $round: $(tail -n 5 "$out/game.stderr")"
-  press Escape; sleep 1; press Return; sleep 1
+  press Escape; sleep 2; press Return; sleep 1
   hold w 1.5
   xdotool mousedown 1; turn 200 10; xdotool mouseup 1
   press space; sleep 3

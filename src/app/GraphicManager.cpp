@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/Clock.h"
 #include "app/HighAccuracyTimer.h"
 #include "config/Config.h"
 #include "game/Camera.h"
@@ -75,6 +76,7 @@ GraphicManager::GraphicManager(InputManager* input) : inputManager(input) {
         MenuPanel::configuredTextHeight());
   }
   retryAllowed = config.isOn("gameover.retry");
+  if (retryAllowed && config.hasKey("gameover.retry.delay")) retryDelay = config.getFloat("gameover.retry.delay");
   if (config.isOn("gamelogicmanager.spawn.unseen")) {
     // Enemies come in out of the player's sight where a free box allows:
     // not in the camera's view and not right beside the character.
@@ -285,6 +287,11 @@ void GraphicManager::resize(int width, int height) {
   if (painter) painter->resize(width, height);
 }
 
+void GraphicManager::gameOverShown() {
+  gameOverAt = gameclock::now();
+  retryWanted = false;
+}
+
 void GraphicManager::newRound() {
   sceneManager->removeEnemies();
   enemyAI->newRound();
@@ -308,7 +315,9 @@ bool GraphicManager::filterInput(int code, int action, bool isButton) {
     const bool retryKey =
         isButton ? code == GLFW_MOUSE_BUTTON_LEFT : code == GLFW_KEY_ENTER || code == GLFW_KEY_KP_ENTER;
     if (!retryAllowed || !retryKey) return false;
-    retryWanted = true;
+    // A press this soon was meant for the play that just ended (a shot as
+    // the character fell): it must not skip the score.
+    if (gameclock::now() - gameOverAt >= retryDelay) retryWanted = true;
     return true;
   }
   if (cardShowing) {

@@ -78,8 +78,10 @@ class GraphicManager {
   void onPointer(int x, int y);
   // The menu shows: the pointer is the player's to move, not a turn.
   bool wantsPointer() const;
-  // Enter or a click on the game-over screen asked for another round.
+  // Enter or a click on the game-over screen asked for another round; one
+  // within "gameover.retry.delay" seconds of gameOverShown() does not count.
   bool retryAsked() const { return retryWanted; }
+  void gameOverShown();
   // The card or the menu shows: keys choose, they do not play.
   bool isScreenShowing() const { return cardShowing || menuShowing; }
   // Keeps the options the player changes in the menu (not owned; without,
@@ -148,6 +150,8 @@ class GraphicManager {
   int pointerX = 0, pointerY = 0;  // framebuffer pixels, as last seen while the menu showed
   bool retryAllowed = false;  // "gameover.retry"
   bool retryWanted = false;
+  float retryDelay = 0.0f;   // "gameover.retry.delay"; absent: none
+  double gameOverAt = 0.0;   // when the game-over screen showed
   int windowWidth = 0;
   int windowHeight = 0;
   RenderQuality quality;                     // the game's frame unless render.* say otherwise

@@ -296,6 +296,7 @@ void SystemManager::run() {
       notes.push_back(newBest ? "NEW BEST SCORE!" : "BEST:  " + std::to_string(kept.best));
     }
     if (retry) notes.push_back("ENTER  PLAY AGAIN   ESC  QUIT");
+    graphicManager->gameOverShown();
     while (gameState < 2 && !graphicManager->retryAsked()) {
       followFramebuffer(gameOver.get());
       gameOver->draw(finalPoints, notes);

@@ -36,6 +36,7 @@ wait_for_pixel "$out/03-game-over.png" 5 5 5 7 20
 # Under the score: the best score and how to play again.
 [ "$(bright_pixels "$out/03-game-over.png" 600x100+300+420)" -gt 800 ] || fail "no lines under the score"
 
+sleep 1.5  # gameover.retry.delay: a press as the screen appears does not count
 press Return
 shot_changed_from "$out/04-again.png" "$out/03-game-over.png" 100000
 sleep 2

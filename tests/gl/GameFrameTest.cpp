@@ -2,9 +2,12 @@
 // their texture units, the pause, and an enemy's fade-out and removal.
 #include <GL/glew.h>
 
+#include <GLFW/glfw3.h>
+
 #include <string>
 
 #include "app/GraphicManager.h"
+#include "common/GameState.h"
 #include "config/Config.h"
 #include "game/GameLogicManager.h"
 #include "game/InputManager.h"
@@ -64,6 +67,25 @@ TEST_F(GameFrame, ShadowMapsPauseAndFadeOut) {
   frames(graphics, 1, fadeOutTime / 4.0 + 0.01);
   EXPECT_EQ(graphics.getProperties().count(enemy), 0u);
   EXPECT_FALSE(graphics.scene().hasObject(enemy));
+}
+
+// A click or Enter as the game-over screen appears (a shot fired as the
+// character fell) must not skip the score; one after the delay plays again.
+TEST_F(GameFrame, GameOverTakesAnotherRoundOnlyAfterItsDelay) {
+  reloadWith({{"gameover.retry", "1"}, {"gameover.retry.delay", "1.0"}});
+  InputManager input;
+  GraphicManager graphics(&input);
+  graphics.initialise(256, 192);
+  gameState = 1;
+  graphics.gameOverShown();
+  clock.advance(0.9);
+  EXPECT_TRUE(graphics.filterInput(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, true));
+  EXPECT_TRUE(graphics.filterInput(GLFW_KEY_ENTER, GLFW_PRESS, false));
+  EXPECT_FALSE(graphics.retryAsked());
+  clock.advance(0.2);
+  graphics.filterInput(GLFW_KEY_ENTER, GLFW_PRESS, false);
+  EXPECT_TRUE(graphics.retryAsked());
+  gameState = 0;
 }
 
 }  // namespace
