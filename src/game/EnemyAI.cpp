@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "config/Config.h"
 #include "game/PositionManager.h"
 
 namespace {
@@ -30,7 +31,10 @@ bool isNone(const Vec3& target) { return target == kNoWaypoint; }
 
 EnemyAI::EnemyAI(PositionManager* positions, PropertyTable* table,
                  std::function<void(ObjectId)> onContact)
-    : positionManager(positions), properties(table), contactCallback(std::move(onContact)) {}
+    : positionManager(positions),
+      properties(table),
+      contactCallback(std::move(onContact)),
+      contactFromSides(Config::instance().isOn("enemyai.contact.sides")) {}
 
 void EnemyAI::addEnemy(ObjectId id) { enemies.push_back(EnemyState{id, kNoWaypoint}); }
 
@@ -77,11 +81,17 @@ void EnemyAI::step(EnemyState& state, const Vec3& character, float dt) {
 
   // One axis at a time, so a wall in one direction does not stop the other.
   // A long frame's step goes in safe sub-steps up to the first refused one.
-  positionManager->moveInSteps(state.id, Vec3(enemy.x + heading.x * stepLength, enemy.y, enemy.z));
+  const MoveResult xMove =
+      positionManager->moveInSteps(state.id, Vec3(enemy.x + heading.x * stepLength, enemy.y, enemy.z));
   const float x = positionManager->position(state.id).x;
   const MoveResult zMove =
       positionManager->moveInSteps(state.id, Vec3(x, enemy.y, enemy.z + heading.z * stepLength));
-  if (zMove.otherId == mainCharacterId) contacts.push_back(state.id);
+  // The rules count only the z move. An enemy that comes in along x is then
+  // stopped beside the character by its x move and never hurts it, and the
+  // enemies behind it queue up harmlessly; with contactFromSides its x move
+  // counts as well (one contact an update either way).
+  const bool sideContact = contactFromSides && xMove.otherId == mainCharacterId;
+  if (zMove.otherId == mainCharacterId || sideContact) contacts.push_back(state.id);
 }
 
 Vec3 EnemyAI::chooseGoal(EnemyState& state, const Vec3& enemy, const Vec3& character) const {

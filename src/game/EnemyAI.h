@@ -52,4 +52,5 @@ class EnemyAI {
   std::vector<EnemyState> enemies;
   std::function<void(ObjectId)> contactCallback;
   std::deque<ObjectId> contacts;
+  bool contactFromSides = false;  // "enemyai.contact.sides": a blocked x move touches too
 };

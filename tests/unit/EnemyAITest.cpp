@@ -40,8 +40,8 @@ void expectNear(const Vec3& actual, const Vec3& expected) {
 class EnemyBehaviour : public ConfigFixture {
  protected:
   // The character (id 0) and the enemies are unit cubes centred on their positions.
-  void build(const Vec3& character) {
-    load(kGameplayOctreeKeys);
+  void build(const Vec3& character, const std::string& extraKeys = "") {
+    load(kGameplayOctreeKeys + extraKeys);
     world = std::make_unique<GameplayTestWorld>();
     world->addCube(0, character, 0.5f);
     ai = std::make_unique<EnemyAI>(&world->pm(), &world->properties,
@@ -188,4 +188,21 @@ TEST_F(EnemyContacts, AreReportedAfterAllMovesInStorageOrder) {
   update();
   EXPECT_EQ(contacts, (std::vector<ObjectId>{1, 2, 2}));
   EXPECT_EQ(position(1), removedAt);
+}
+
+// An enemy that comes in along x is stopped beside the character by its x
+// move: by the rules that never hurts; with enemyai.contact.sides it does, once
+// an update.
+TEST_F(EnemyBehaviour, ContactsFromTheSideCountOnlyWhenSideContactsAreOn) {
+  const struct { const char* keys; std::vector<ObjectId> expected; } cases[] = {
+      {"", {}}, {"enemyai.contact.sides = 0\n", {}}, {"enemyai.contact.sides = 1\n", {1, 1, 1}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    contacts.clear();
+    build(Vec3(0.0f), c.keys);
+    addEnemy(1, Vec3(3.0f, 0.0f, 0.0f));
+    for (int i = 0; i < 4; ++i) update();  // 1 unit an update: beside the character after one
+    EXPECT_FLOAT_EQ(position(1).x, 2.0f);
+    EXPECT_EQ(contacts, c.expected);
+  }
 }
