@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "config/Config.h"
 #include "scene/BoundingBox.h"
 #include "scene/ObjectCylinder.h"
 
@@ -27,7 +28,7 @@ float rampLift(const Ramp& ramp, float pieceBottom, const ObjectCylinder& cylind
 
 }  // namespace
 
-PositionManager::PositionManager() = default;
+PositionManager::PositionManager() : leaveOverlaps(Config::instance().isOn("positionmanager.overlap.leave")) {}
 
 void PositionManager::refresh(ObjectId id, Placement& placement) {
   placement.model = glm::translate(Mat4(1.0f), placement.position) * glm::rotate(Mat4(1.0f), placement.facing, kUp) *
@@ -115,7 +116,27 @@ MoveResult PositionManager::moveTo(ObjectId id, Vec3 target) {
   Placement& placement = placements.at(id);
   // Facing and the configured rotation do not take part in collision.
   const Mat4 proposed = glm::translate(Mat4(1.0f), target) * placement.scale;
-  const MoveResult inTree = tree.collideTree(id, proposed);
+  MoveResult inTree = tree.collideTree(id, proposed);
+  if (leaveOverlaps && inTree.kind != 0 && target.y == placement.position.y) {
+    // A turn swings a box into its neighbour without a test, and the stairs
+    // lift a walker without one: two walkers caught in each other's boxes
+    // would refuse each other every step for ever. A step that takes the
+    // mover away from an object its box already reaches into passes that one.
+    // Only steps: walls and lamps touch their neighbours and must stay held
+    // when gravity pulls them.
+    std::vector<ObjectId> passing;
+    const Mat4 current = glm::translate(Mat4(1.0f), placement.position) * placement.scale;
+    const ObjectCylinder now = ObjectCylinder::of(*placement.box, current);
+    const ObjectCylinder then = ObjectCylinder::of(*placement.box, proposed);
+    while (inTree.kind != 0 && passing.size() < kMostPassed) {
+      const BoundingBox& other = *placements.at(inTree.otherId).box;
+      const Vec3 otherCentre = (other.getWorldMin() + other.getWorldMax()) * 0.5f;
+      const bool caught = now.touches(other.getWorldMin(), other.getWorldMax());
+      if (!caught || glm::distance(then.center, otherCentre) <= glm::distance(now.center, otherCentre)) break;
+      passing.push_back(inTree.otherId);
+      inTree = tree.collideTree(id, proposed, passing);
+    }
+  }
   if (inTree.kind != 0) return {false, inTree.otherId, inTree.kind};
 
   const MoveResult onGround = tree.collideUntreed(id, proposed);

@@ -18,7 +18,8 @@ class BoundingBox;
 
 class PositionManager {
  public:
-  // Creates the octree (reads its configuration keys).
+  // Creates the octree (reads its configuration keys and
+  // "positionmanager.overlap.leave").
   PositionManager();
 
   // Places the object at the origin, files its box (not owned) and adds it to gravity.
@@ -40,6 +41,9 @@ class PositionManager {
   // Wraps the angle into [0, 6.2831); turning is never tested for collision.
   void setFacing(ObjectId id, float radians);
   // Moves with collision: blocked moves change nothing; stairs lift the mover.
+  // With "positionmanager.overlap.leave", an object the mover's box already
+  // reaches into does not block a level move (a step, not a fall) that takes
+  // the mover's centre farther from that object's centre.
   MoveResult moveTo(ObjectId id, Vec3 target);
   MoveResult moveBy(ObjectId id, Vec3 delta);
   // moveTo for a move of any length. Collision tests only where a move ends,
@@ -101,4 +105,6 @@ class PositionManager {
   float thinnestUp = std::numeric_limits<float>::infinity();      // y extent of any placed box
   std::function<void(ObjectId)> landingCallback;
   ObjectId watchedId = kNoObject;
+  bool leaveOverlaps = false;                 // "positionmanager.overlap.leave"
+  static constexpr std::size_t kMostPassed = 4;  // objects one move may leave at once
 };

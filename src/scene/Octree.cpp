@@ -9,6 +9,10 @@
 
 namespace {
 
+bool isPassing(const std::vector<ObjectId>& passing, ObjectId id) {
+  return std::find(passing.begin(), passing.end(), id) != passing.end();
+}
+
 BoundingBox& boxOf(const std::map<ObjectId, BoundingBox*>& boxes, ObjectId id) {
   auto found = boxes.find(id);
   if (found == boxes.end()) throw std::out_of_range("invalid map<K, T> key");
@@ -161,21 +165,21 @@ void Octree::untree(ObjectId id) {
   unfile(id);
 }
 
-MoveResult Octree::collideTree(ObjectId id, const Mat4& modelMatrix) const {
-  if (!keyed) return collideTreeByQuery(id, modelMatrix);
+MoveResult Octree::collideTree(ObjectId id, const Mat4& modelMatrix, const std::vector<ObjectId>& passing) const {
+  if (!keyed) return collideTreeByQuery(id, modelMatrix, passing);
   const ObjectCylinder cylinder = ObjectCylinder::of(boxOf(boxes, id), modelMatrix);
   // A box touches the cylinder only if it reaches into the box around the
   // cylinder, so the grid cells under that box hold every candidate.
   // A negative scale turns the half height negative; the cells span its size.
   const Vec3 reach(cylinder.radius, std::fabs(cylinder.halfHeight), cylinder.radius);
   const CellRange range = cellsOver(cylinder.center - reach, cylinder.center + reach);
-  if (!range.usable) return collideTreeByQuery(id, modelMatrix);
+  if (!range.usable) return collideTreeByQuery(id, modelMatrix, passing);
   // The query lists cells in pre-order and a cell's entries in filing order;
   // walked from the last, the first touch is the touching object latest in
   // that order.
   const Filed* best = nullptr;
   const auto consider = [&](const Filed* other) {
-    if (other->id == id) return;
+    if (other->id == id || isPassing(passing, other->id)) return;
     if (best != nullptr && (other->cellKey < best->cellKey ||
                             (other->cellKey == best->cellKey && other->sequence <= best->sequence))) {
       return;
@@ -195,13 +199,14 @@ MoveResult Octree::collideTree(ObjectId id, const Mat4& modelMatrix) const {
   return {false, best->id, best->box->getWorldMax().y < feet ? 2 : 1};
 }
 
-MoveResult Octree::collideTreeByQuery(ObjectId id, const Mat4& modelMatrix) const {
+MoveResult Octree::collideTreeByQuery(ObjectId id, const Mat4& modelMatrix,
+                                      const std::vector<ObjectId>& passing) const {
   const ObjectCylinder cylinder = ObjectCylinder::of(boxOf(boxes, id), modelMatrix);
   std::vector<ObjectId> candidates;
   root->query(cylinder, candidates);
   const float feet = cylinder.center.y - (cylinder.halfHeight * 4.0f) / 5.0f;
   for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
-    if (*it == id) continue;
+    if (*it == id || isPassing(passing, *it)) continue;
     const BoundingBox& other = boxOf(boxes, *it);
     if (!cylinder.touches(other.getWorldMin(), other.getWorldMax())) continue;
     return {false, *it, other.getWorldMax().y < feet ? 2 : 1};

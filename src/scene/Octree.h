@@ -34,11 +34,13 @@ class Octree {
   // The cylinder of id's box under modelMatrix against the tree's candidates, last
   // to first: a touch gives {false, other, 1 or 2}, none gives {true, kNoObject, 0}.
   // Of the objects touching, that is the one the tree's query lists last; the
-  // grid finds them, and their place in the tree's order decides.
-  MoveResult collideTree(ObjectId id, const Mat4& modelMatrix) const;
+  // grid finds them, and their place in the tree's order decides. The objects
+  // in passing are not tested.
+  MoveResult collideTree(ObjectId id, const Mat4& modelMatrix, const std::vector<ObjectId>& passing = {}) const;
   // The same, walking every candidate of the tree's query (the reference the
   // grid must agree with; also used when the tree is too deep to be keyed).
-  MoveResult collideTreeByQuery(ObjectId id, const Mat4& modelMatrix) const;
+  MoveResult collideTreeByQuery(ObjectId id, const Mat4& modelMatrix,
+                                const std::vector<ObjectId>& passing = {}) const;
   // The same against the untreed objects, last to first; a touch is always kind 1.
   MoveResult collideUntreed(ObjectId id, const Mat4& modelMatrix) const;
   // True when a registered box other than exceptId overlaps [min, max] strictly.

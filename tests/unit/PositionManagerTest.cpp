@@ -87,6 +87,31 @@ TEST_F(Positions, OnlyMovesThatCouldPassABoxGoInSubSteps) {
   }
 }
 
+// Two objects caught in each other's boxes (a turn or the stairs put them
+// there without a test): by the rules neither may move while they touch; with
+// positionmanager.overlap.leave a move away from the other passes it, and only it.
+TEST_F(Positions, AMoverCaughtInABoxLeavesItOnlyWhenAsked) {
+  const std::string leave = "positionmanager.overlap.leave = 1\n";
+  const struct { const char* name; std::string keys; Vec3 target; bool moved; ObjectId other; } cases[] = {
+      {"by the rules a move away is refused", "", Vec3(-0.2f, 0.0f, 0.0f), false, 1},
+      {"a move away passes", leave, Vec3(-0.2f, 0.0f, 0.0f), true, kNoObject},
+      {"a move closer is refused", leave, Vec3(0.1f, 0.0f, 0.2f), false, 1},
+      {"a move away into a wall is refused by the wall", leave, Vec3(-0.3f, 0.0f, 0.0f), false, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    load(kOctreeKeys + c.keys);
+    PhysicsTestWorld world;
+    world.addCharacter(0, Vec3(0.0f));
+    world.addCharacter(1, Vec3(1.0f, 0.0f, 0.0f));  // its box reaches 0.29 into the mover's cylinder
+    world.add(2, Vec3(-0.55f, 0.0f, -2.0f), Vec3(0.0f, 3.0f, 2.0f), Vec3(-0.95f, 0.0f, 0.0f));  // wall x -1.5..-0.95
+    const MoveResult result = world.pm().moveTo(0, c.target);
+    EXPECT_EQ(result.moved, c.moved);
+    EXPECT_EQ(result.otherId, c.other);
+    EXPECT_EQ(world.pm().position(0), c.moved ? c.target : Vec3(0.0f));
+  }
+}
+
 TEST_F(Positions, TheTreeIsAskedBeforeTheFloors) {
   PhysicsTestWorld world;
   world.addFloor(9, 0.0f);
