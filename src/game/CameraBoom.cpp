@@ -36,9 +36,9 @@ float entry(const Vec3& from, const Vec3& to, const Vec3& low, const Vec3& high)
 CameraBoom::CameraBoom(const PositionManager* positionManager, std::vector<ObjectId> obstacleIds)
     : positions(positionManager), obstacles(std::move(obstacleIds)) {}
 
-float CameraBoom::freeShare(const Vec3& from, const Vec3& to) const {
+float CameraBoom::freeShare(const Vec3& from, const Vec3& to, float clearance) const {
   float free = 1.0f;
-  const Vec3 margin(kClearance);
+  const Vec3 margin(clearance);
   for (ObjectId id : obstacles) {
     const BoundingBox& box = positions->box(id);
     free = std::min(free, entry(from, to, box.getWorldMin() - margin, box.getWorldMax() + margin));
@@ -46,12 +46,42 @@ float CameraBoom::freeShare(const Vec3& from, const Vec3& to) const {
   return free;
 }
 
-float CameraBoom::follow(float free, float seconds) {
-  if (free <= share) {
-    share = free;
-  } else {
-    const float kept = std::exp(-std::max(seconds, 0.0f) / kEaseSeconds);
-    share = free - (free - share) * kept;
+namespace {
+
+// At once to `wanted` when that is the safe side, else eased towards it.
+float ease(float current, float wanted, bool atOnce, float seconds, float timeConstant) {
+  if (atOnce) return wanted;
+  return wanted - (wanted - current) * std::exp(-std::max(seconds, 0.0f) / timeConstant);
+}
+
+}  // namespace
+
+CameraBoom::View CameraBoom::place(const Vec3& centre, const Vec3& orbitEye, float pitch, float seconds) {
+  // In along the line from the character's centre: the view keeps its
+  // direction and, brought in close, still has the whole character in it
+  // (along the line to the feet it would see only the legs).
+  const float free = freeShare(centre, orbitEye);
+  share = ease(share, free, free <= share, seconds, kEaseSeconds);
+  Vec3 eye = centre + (orbitEye - centre) * share;
+
+  // Brought in nearer than the character's head (its back to a wall), the
+  // camera would stand inside the character and lose it: it rises instead,
+  // as far as the way up is free, and tips down to keep the character in
+  // view, more the nearer it had to come. Half the clearance upwards: the
+  // camera already stands that far from the wall it came in front of.
+  const float halfClearance = kClearance * 0.5f;
+  const float near = glm::length(eye - centre);
+  Vec2 wanted(0.0f);  // rise, tip
+  if (near < kNearest) {
+    const float up = kNearest - near;
+    wanted.x = up * freeShare(eye, eye + Vec3(0.0f, up, 0.0f), halfClearance);
+    const float across = glm::length(Vec2(eye.x - centre.x, eye.z - centre.z));
+    const float looking = std::min(std::atan2(eye.y + wanted.x - centre.y, across), kSteepest);
+    wanted.y = std::max(looking - pitch, 0.0f) * (1.0f - near / kNearest);
   }
-  return share;
+  // Up at once, back down eased, but never through a ceiling the way up meets now.
+  for (int i = 0; i < 2; ++i) lifted[i] = ease(lifted[i], wanted[i], wanted[i] >= lifted[i], seconds, kEaseSeconds);
+  const Vec3 raised = eye + Vec3(0.0f, lifted.x, 0.0f);
+  if (lifted.x > 0.0f) eye += (raised - eye) * freeShare(eye, raised, halfClearance);
+  return {eye, pitch + lifted.y};
 }

@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <stdexcept>
@@ -21,7 +22,7 @@ InputManager::InputManager()
   moveSpeed = config.getFloat("maincharacter.property.speed");
   readTurning();
   initialYaw = config.getFloat("inputmanager.camera.initialYaw") * kDegToRad;
-  const float pitch = config.getFloat("inputmanager.camera.pitch") * kDegToRad;
+  pitch = config.getFloat("inputmanager.camera.pitch") * kDegToRad;
   pitchSin = std::sin(pitch);
   pitchCos = std::cos(pitch);
 }
@@ -170,11 +171,10 @@ void InputManager::orbit(const Vec3& p, float theta, float seconds) {
   const float horizontal = pitchCos * cameraDistance;
   Vec3 eye(p.x - std::sin(theta) * horizontal, p.y + pitchSin * cameraDistance, p.z - std::cos(theta) * horizontal);
   if (cameraBoom) {
-    // In along the line from the character's centre: the view keeps its
-    // direction and, brought in close, still has the whole character in it
-    // (along the line to the feet it would see only the legs).
-    const Vec3 centre = positionManager->octree().centreOf(mainCharacterId);
-    eye = centre + (eye - centre) * cameraBoom->follow(cameraBoom->freeShare(centre, eye), seconds);
+    const CameraBoom::View view =
+        cameraBoom->place(positionManager->octree().centreOf(mainCharacterId), eye, pitch, seconds);
+    eye = view.eye;
+    positionManager->cameraPitch = wrapAngle(view.pitch);
   }
   positionManager->eyePosition = eye;
   positionManager->cameraYaw = wrapAngle(a);

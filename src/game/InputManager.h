@@ -90,6 +90,7 @@ class InputManager {
   float moveSpeed;
   float sensitivity;
   bool invert = false;  // "inputmanager.invert": turning the other way
+  float pitch;  // radians the camera looks down
   float pitchSin;
   float pitchCos;
 };

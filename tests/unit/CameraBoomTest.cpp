@@ -94,3 +94,30 @@ TEST_F(Boom, GoesBackOutSmoothlyOnceTheWayIsFree) {
   }
   EXPECT_NEAR(last, orbitZ, 0.05f) << "out again after two seconds";
 }
+
+// With the character's back to a wall the way in along the line ends inside
+// the character: the camera rises over its head and tips down towards it,
+// and eases back to its own height and pitch once the way is free.
+TEST_F(Boom, WithItsBackToAWallTheCameraRisesAndLooksDownAtTheCharacter) {
+  build(Vec3(-5, 0, -2), Vec3(5, 10, -1.2f));  // 0.5 behind the character's radius
+  withBoom();
+  const Vec3 eye = frame();
+  const Vec3 centre(0.0f, 1.0f, 0.0f);
+  EXPECT_GT(eye.z, -1.2f + CameraBoom::kClearance * 0.5f - 1e-3f);
+  EXPECT_GE(eye.y, 2.0f) << "over the head";
+  const float pitch = world->pm().cameraPitch;
+  const float towardsCentre = std::atan2(eye.y - centre.y, std::fabs(eye.z - centre.z));
+  EXPECT_GT(pitch, 20.0f * kDegToRad + 0.3f) << "tipped down";
+  EXPECT_LT(std::fabs(towardsCentre - pitch), 0.55f) << "the character's centre within the view's half height";
+
+  world->pm().setTransform(7, Vec3(0.0f, 0.0f, 50.0f), 0.0f, 1.0f);  // the wall goes
+  float lastPitch = pitch;
+  for (int i = 0; i < 120; ++i) {
+    frame();
+    // Eased as the distance is (a fraction of a second): never the whole way at once.
+    EXPECT_LE(world->pm().cameraPitch, lastPitch + 1e-6f) << "frame " << i << ": never back down";
+    EXPECT_LT(lastPitch - world->pm().cameraPitch, 0.25f * (pitch - 20.0f * kDegToRad)) << "frame " << i << ": no jump";
+    lastPitch = world->pm().cameraPitch;
+  }
+  EXPECT_NEAR(lastPitch, 20.0f * kDegToRad, 1e-3f);
+}
