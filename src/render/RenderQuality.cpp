@@ -17,12 +17,14 @@ std::string lowered(std::string text) {
 }  // namespace
 
 RenderQuality RenderQuality::low() {
-  // Measured with frame_bench on llvmpipe at 1024 x 768 with 20 enemies:
-  // 0.26 to 0.32 of the game's frame (0.5 of the window took 0.35, and
-  // without the culled shadow maps 0.44), the scene and its shadows still
-  // clearly drawn.
+  // Measured with frame_bench on llvmpipe at 1024 x 768 with 20 enemies, in
+  // the same runs: 0.30 to 0.32 of the game's frame, where 0.4 of the window
+  // took 0.32 to 0.36, 0.5 took 0.35 and 0.5 without the culled shadow maps
+  // 0.44; the scene and its shadows still clearly drawn. About 17 ms of a
+  // lighter frame do not shrink with the scale (the window-sized picture,
+  // the HUD, the swap).
   RenderQuality quality;
-  quality.scale = 0.4f;
+  quality.scale = 0.35f;
   quality.samples = 0;
   quality.shadowSize = 512;
   quality.shadowCull = true;

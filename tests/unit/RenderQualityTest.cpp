@@ -18,9 +18,9 @@ TEST_F(RenderQualityChoice, TheLighterFrameOnlyWhereTheKeysAndTheRendererSayIt) 
     bool cull;
   } cases[] = {
       {"", "llvmpipe (LLVM 15.0.6, 256 bits)", 1.0f, 0, false, false},  // no keys: the game's frame
-      {"render.auto = 1\n", "llvmpipe (LLVM 15.0.6, 256 bits)", 0.4f, 512, true, true},
-      {"render.auto = 1\n", "Gallium 0.4 on SoftPipe", 0.4f, 512, true, true},
-      {"render.auto = 1\n", "Software Rasterizer (swrast)", 0.4f, 512, true, true},
+      {"render.auto = 1\n", "llvmpipe (LLVM 15.0.6, 256 bits)", 0.35f, 512, true, true},
+      {"render.auto = 1\n", "Gallium 0.4 on SoftPipe", 0.35f, 512, true, true},
+      {"render.auto = 1\n", "Software Rasterizer (swrast)", 0.35f, 512, true, true},
       {"render.auto = 1\n", "AMD Radeon RX 6600 (radeonsi, navi23)", 1.0f, 0, false, false},
       {"render.auto = 0\n", "llvmpipe", 1.0f, 0, false, false},
       {"render.auto = 1\nrender.scale = 0.75\n", "llvmpipe", 0.75f, 0, false, false},  // the player's own scale stays
