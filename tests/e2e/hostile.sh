@@ -143,11 +143,12 @@ plays_case no-enemies "gamelogicmanager.enemy.limit=-1" "enemy.types=0" "scenema
 # Only the game's own keys: without the keys of the additions (the HUD,
 # sound, the card, another round, the scores, the lighter frame, F11, the
 # camera's collision, the fairer start, the menu, the settings, the gamepad,
-# invert) the game starts and plays without them.
+# invert, contacts from the side, stepping out of an overlap) the game starts
+# and plays without them.
 plays_case only-the-games-own-keys "-hud\\." "-sound\\." "-shader\\.hud\\." "-help\\." "-gameover\\." "-scores\\." \
   "-render\\." "-camera\\.collision" "-glfw\\.fullscreen\\.key" "-gamelogicmanager\\.enemy\\.firstdelay" \
   "-gamelogicmanager\\.enemy\\.interval\\." "-gamelogicmanager\\.spawn\\.unseen" "-menu\\." "-settings\\." \
-  "-gamepad\\." "-inputmanager\\.invert"
+  "-gamepad\\." "-inputmanager\\.invert" "-enemyai\\." "-positionmanager\\."
 
 # The game-over font is read when the game-over screen is built, after play:
 # a broken one ends the game there, with its message.
