@@ -2,7 +2,6 @@
 
 #include <GLFW/glfw3.h>
 
-#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <stdexcept>
@@ -33,7 +32,6 @@ void InputManager::setFrameRateCallback(std::function<void(float, int)> callback
 
 void InputManager::setPositionManager(PositionManager* manager) {
   positionManager = manager;
-  const float pitch = Config::instance().getFloat("inputmanager.camera.pitch") * kDegToRad;
   if (positionManager != nullptr) positionManager->cameraPitch = wrapAngle(pitch);
 }
 
